@@ -1,0 +1,59 @@
+#pragma once
+// One attachment to a Firebird database through the fbclient OO API. Every statement runs in
+// its own transaction (read committed, record versions, wait on locks) and is committed before
+// the call returns; a failure rolls that transaction back and throws DbError.
+//
+// Statement text: a statement run without parameters reaches the server exactly as written
+// (procedure and trigger bodies keep their :variables). With parameters, each :NAME outside
+// quotes and comments is bound by name from the Params map.
+//
+// Text is UTF-8 in and out; on the wire it is in the connection's character set. Columns of
+// character set NONE come back as stored and are decoded leniently (UTF-8, else Windows-1252).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/connection_params.h"
+#include "db/db_error.h"
+#include "db/value.h"
+
+namespace quor::db {
+
+class Connection {
+public:
+    // Throws DbError when the attachment fails.
+    static std::unique_ptr<Connection> open(const ConnectionParams& params);
+    // Creates a new database (default character set NONE, page size 8192) and attaches to it.
+    static std::unique_ptr<Connection> create(const ConnectionParams& params);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const ConnectionParams& params() const { return params_; }
+
+    // Runs a statement that returns no rows (or ignores them).
+    void execute(const std::string& sql);
+    void execute(const std::string& sql, const Params& params);
+
+    // All rows of a query.
+    std::vector<Row> query(const std::string& sql, const Params& params = {});
+    // Rows one at a time; the callback returns false to stop early.
+    void forEachRow(const std::string& sql, const Params& params,
+                    const std::function<bool(const Row&)>& onRow);
+    // The first column of the first row; nullopt when there is no row.
+    std::optional<Value> scalar(const std::string& sql, const Params& params = {});
+
+    // Drops the database this connection is attached to; the connection is closed after.
+    void dropDatabase();
+
+    struct Impl;
+
+private:
+    explicit Connection(ConnectionParams params);
+    ConnectionParams params_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quor::db

@@ -1,0 +1,37 @@
+#pragma once
+// The one exception type of the database layer: the server's full message, its ISC codes and
+// SQLSTATE, and the statement that failed.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quor::db {
+
+enum class ErrorCategory { Other, ObjectExists, ConnectionLost, LoginFailed, NotFound };
+
+class DbError : public std::runtime_error {
+public:
+    DbError(std::string message, std::vector<intptr_t> codes = {}, std::string sqlState = {},
+            std::string statement = {});
+
+    // The server's lines joined by line breaks, as the runtime shows them.
+    const std::string& message() const { return message_; }
+    const std::vector<intptr_t>& codes() const { return codes_; }
+    const std::string& sqlState() const { return sqlState_; }
+    const std::string& statement() const { return statement_; }
+
+    bool hasCode(intptr_t code) const;
+    ErrorCategory category() const;
+    // True when the connection to the server is gone (server stopped, network broken).
+    bool connectionLost() const { return category() == ErrorCategory::ConnectionLost; }
+    bool objectExists() const { return category() == ErrorCategory::ObjectExists; }
+
+private:
+    std::string message_;
+    std::vector<intptr_t> codes_;
+    std::string sqlState_;
+    std::string statement_;
+};
+
+}  // namespace quor::db

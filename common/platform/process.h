@@ -1,0 +1,30 @@
+#pragma once
+// Child processes started with an argument vector (never through a shell).
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quor::platform {
+
+struct ProcessResult {
+    bool started = false;    // false: the program could not be started (errorText says why)
+    int exitCode = -1;       // valid when exited normally
+    int signal = 0;          // non-zero when killed by a signal
+    std::string errorText;
+};
+
+struct ProcessOptions {
+    std::map<std::string, std::string> extraEnv;  // added to the inherited environment
+    std::optional<std::filesystem::path> workingDir;
+    bool quiet = true;  // standard output and error go to /dev/null
+};
+
+// Runs argv[0] with the arguments and waits for it to end.
+ProcessResult runAndWait(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+// Starts argv[0] detached and returns at once; false when it could not be started.
+bool startDetached(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+}  // namespace quor::platform

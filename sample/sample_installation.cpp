@@ -1,0 +1,76 @@
+#include "sample_installation.h"
+
+#include <cstdlib>
+
+#include "base_schema.h"
+#include "db/sql_script.h"
+#include "platform/ini_file.h"
+
+namespace quor::sample {
+
+namespace fs = std::filesystem;
+
+std::string defaultDbPassword() {
+    const char* env = std::getenv("QUOR_DB_PASSWORD");
+    return env && *env ? env : "plumvexor";
+}
+
+void runScript(db::Connection& connection, const std::string& script) {
+    for (const auto& statement : db::splitSqlScript(script)) connection.execute(statement);
+}
+
+namespace {
+
+void insertSampleRows(db::Connection& c) {
+    c.execute(
+        "INSERT INTO EMITENTE (ID, FANTASIA, RAZ_SOCIAL, ENDER, ENDER_NUMERO, BAIRRO, CEP, "
+        "CNPJ, INSC_EST, UF, CODIGO_MUNICIPIO, MUNICIPIO, CRT, EMAIL) VALUES (1, 'MERCADO "
+        "SÃO JOÃO', 'COMÉRCIO DE ALIMENTOS SÃO JOÃO LTDA', 'RUA DAS ACÁCIAS', '120', 'CENTRO', "
+        "'74000000', '12345678000195', '101234567', 'GO', '5208707', 'GOIÂNIA', '1', "
+        "'loja@example.com')");
+    c.execute(
+        "INSERT INTO USUARIO (ID, USUARIO, SENHA, NIVEL) VALUES (1, 'ADMIN', 'x', 9)");
+    c.execute(
+        "INSERT INTO USUARIO (ID, USUARIO, SENHA, NIVEL) VALUES (2, 'CAIXA', 'x', 0)");
+    c.execute("INSERT INTO NFCE_CONFIGURACAO (ID, PESQUISA_PARTE) VALUES (1, 'S')");
+    c.execute(
+        "INSERT INTO CENTRO_CUSTO (ID, CONTA, DESCRICAO, DC, TIPO, OPERACIONAL) VALUES "
+        "(1, '1.1', 'MANUTENÇÃO', 'D', 'DESPESA', 'S')");
+    c.execute(
+        "INSERT INTO NOTA_COMPRA (ID, NUMERO, DATA_SAIDA) VALUES (1, 101, '2026-11-30')");
+}
+
+}  // namespace
+
+void createBaseDatabase(const db::ConnectionParams& params, int build, bool withSampleRows) {
+    auto connection = db::Connection::create(params);
+    runScript(*connection, baseSchemaScript());
+    connection->execute("INSERT INTO PARAMETROS (ID, VERSAO_BANCO) VALUES (1, :BUILD)",
+                        {{"BUILD", build}});
+    if (withSampleRows) insertSampleRows(*connection);
+}
+
+SampleInstallation createSampleInstallation(const fs::path& root, const SampleOptions& options) {
+    SampleInstallation s;
+    s.installDir = fs::absolute(root) / "QUOR";
+    s.releaseDir = fs::absolute(root) / "release";
+    s.database = s.installDir / "Quor.fdb";
+    for (const auto& dir : {fs::absolute(root), s.installDir, s.releaseDir}) {
+        fs::create_directories(dir);
+        fs::permissions(dir, fs::perms::all, fs::perm_options::replace);
+    }
+    s.connection.database =
+        db::ConnectionParams::composeDatabase(options.host, options.port, s.database.string());
+    s.connection.password = options.password.empty() ? defaultDbPassword() : options.password;
+    s.connection.charset = "WIN1252";
+    createBaseDatabase(s.connection, options.build, options.withSampleRows);
+
+    platform::IniFile ini(s.installDir / "Conexao.ini");
+    ini.write("CONEXAO", "IP_SERVIDOR", options.host);
+    ini.write("CONEXAO", "RETAGUARDA", s.database.string());
+    ini.write("CONEXAO", "PORTA", options.host.empty() ? "" : options.port);
+    ini.save();
+    return s;
+}
+
+}  // namespace quor::sample

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts the local Firebird server and runs every test.
+# Usage: scripts/run-tests.sh [build-dir]   (QUOR_SANITIZE=1 for an ASan/UBSan build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+"$root/scripts/install-deps.sh"
+"$root/scripts/firebird-server.sh" start
+extra=()
+[ "${QUOR_SANITIZE:-0}" = 1 ] && extra+=(-DQUOR_SANITIZE=ON)
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
+cmake --build "$build" -j"$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
