@@ -1,0 +1,21 @@
+#pragma once
+// What the command line of Release asks for. The window and the headless run both start from it.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quor::release {
+
+struct LaunchOptions {
+    bool noGui = false;
+    std::optional<std::string> installDir;  // default: defaultInstallFolder()
+    std::optional<std::string> releaseDir;  // default: the folder of the Release executable
+    bool noBackup = false;                  // clears cbxExecutarBackup
+    std::vector<std::string> skipPrograms;  // program check boxes to clear, e.g. "CbxNFe"
+    // Maintenance actions; each runs alone instead of the update.
+    bool plan = false;
+    bool migrateCostCentres = false;
+    std::optional<std::string> importIbpt;  // added by the reference-data layer
+};
+
+}  // namespace quor::release
