@@ -1,0 +1,29 @@
+#include "installation/cobranca_copies.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace quor::release {
+
+namespace fs = std::filesystem;
+
+void CopiarArquivosPasta(const std::string& source, const std::string& target) {
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    for (fs::directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryEc;
+        if (it->is_directory(entryEc)) continue;
+        fs::copy_file(it->path(), fs::path(target) / it->path().filename(),
+                      fs::copy_options::overwrite_existing, entryEc);
+    }
+}
+
+void CopiarCobrancaLogo(const std::string& origem, const std::string& destino) {
+    CopiarArquivosPasta(origem + "Cobranca/Logos", destino + "Cobranca/Logos");
+}
+
+void CopiarCobrancaImgLayout(const std::string& origem, const std::string& destino) {
+    CopiarArquivosPasta(origem + "Cobranca/ImgLayout", destino + "Cobranca/ImgLayout");
+}
+
+}  // namespace quor::release
