@@ -1,0 +1,46 @@
+#pragma once
+// The agent's configuration record, built once at start-up from its own folder and the suite's
+// Conexao.ini, and the process-wide slot that holds it afterwards.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quor::agent {
+
+class TConfiguracaoVO {
+  public:
+    std::string FPathExecutavel;    // the agent's folder, with a trailing separator
+    std::string FServidorPathBase;  // CONEXAO/RETAGUARDA: the database file's path on the server
+    std::string FServidorIP;        // CONEXAO/IP_SERVIDOR, upper-cased; empty = this machine
+    std::string FServidorPorta;     // CONEXAO/PORTA, upper-cased
+    std::string FNomeArquivoLog;    // "BackupRetagurda"
+    std::string FCaminhoServidor;   // the database folder as the agent reaches it, trailing sep.
+    std::string FCaminhoServidorLocal;  // the agent's folder, with a trailing separator
+};
+
+class TConfiguracaoController {
+  public:
+    // Reads Conexao.ini beside the agent (agentDir, or the running executable's folder). A missing
+    // file or key gives empty settings. On a read failure logs "ERRO: Ocorreu um erro ao tentar
+    // ler as configurações!" and throws AgentError.
+    static std::shared_ptr<TConfiguracaoVO> PegaConfiguracao(
+        const std::optional<std::filesystem::path>& agentDir = std::nullopt);
+};
+
+// The loaded configuration (null until the start-up sequence set it). Read from any thread.
+std::shared_ptr<const TConfiguracaoVO> Configuracao();
+void setConfiguracao(std::shared_ptr<const TConfiguracaoVO> configuracao);
+
+// The database file's name as the configuration spells it ("QUOR.FDB", "Quor.fdb").
+std::string databaseFileName(const TConfiguracaoVO& configuracao);
+// The database as the backup tool receives it: FServidorIP/FServidorPorta:FCaminhoServidor + the
+// file name, or the bare path when no server is configured (embedded engine, this machine).
+std::string backupDatabaseString(const TConfiguracaoVO& configuracao);
+// The database as the agent's connection opens it: FServidorIP/FServidorPorta:FServidorPathBase,
+// or the bare path when no server is configured.
+std::string connectionDatabaseString(const TConfiguracaoVO& configuracao);
+// SYSDBA's password: the QUOR_DB_PASSWORD setting, else the suite's default.
+std::string agentDbPassword();
+
+}  // namespace quor::agent

@@ -1,0 +1,37 @@
+#pragma once
+// The database backup job: runs the backup tool beside the agent into R2, zips the result into
+// R2/CopiaSeguranca_<weekday>_Quor.zip (written under a temporary name, renamed when complete) and
+// removes the unzipped backup. Every step is logged; failures also go to backup_error.log.
+//
+// Two jobs never write the same files at once, also across processes: each holds a lock file in
+// R2 while it writes there, and a job that finds the lock taken waits for the running one and then
+// runs (a trigger during a backup is queued, never dropped).
+#include <string>
+
+namespace quor::agent {
+
+// What a finished job reports.
+enum class BackupOutcome { ArchiveWritten, Failed };
+
+class TBackupIntegraCorvaneController {
+  public:
+    // Starts the job body on a background thread of its own and returns true at once.
+    static bool GeraBackupDBIntegraThread();
+    // The job body, on the calling thread. Never throws.
+    static BackupOutcome GeraBackupDBIntegra();
+    // Blocks until every job started by GeraBackupDBIntegraThread has ended (headless mode, tests).
+    static void aguardaBackups();
+};
+
+class TBackuptIntegracaoController {
+  public:
+    // Logs "Iniciano geracao de backup: " + the trigger's text ("1" start-up, "2" 11:00 window,
+    // "3" 16:00 window, anything else nothing), starts the background job and returns false.
+    static bool comandaBackpIntegra(const std::string& backuNro);
+    // The same announcement, then the job on the calling thread (headless --backup-now).
+    static BackupOutcome executaBackup(const std::string& backuNro);
+    // The announcement text of a trigger code.
+    static std::string textoGatilho(const std::string& backuNro);
+};
+
+}  // namespace quor::agent

@@ -1,0 +1,55 @@
+#pragma once
+// The monthly archive of the previous month's authorised NFC-e and NF-e XML files, written to
+// R2 as XML_NFCe_<first>a<last>.zip and XML_NFe_<first>a<last>.zip, and the period record in
+// PARAMETROS.ENVIO_XML. Runs on the caller's thread through the agent's connection.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "config/clock.h"
+#include "config/emitente.h"
+
+namespace quor::agent {
+
+// The month before `today`, its code ("032025") and its first and last day.
+struct PeriodoEnvio {
+    std::string codigo;
+    LocalDate primeiroDia;
+    LocalDate ultimoDia;
+};
+PeriodoEnvio periodoAnterior(LocalDate today);
+
+class TEnvioMensalXML_R2Controller {
+  public:
+    // True when the previous month's collection is recorded; false without asking the database
+    // on days 1 to 5. On a query failure logs "ERRO: Erro ao consultar periodo de envio de XML!"
+    // and throws AgentError.
+    static bool checkEnvioMensalXML_R2();
+    // Builds both archives; each step swallows its own failure. Always true.
+    static bool comandaZIPEnvioMensalXML_R2();
+    // Records the period code. On failure logs "ERRO: Erro ao atualizar periodo de envio de
+    // XML!" and throws AgentError.
+    static bool updateEnvioMensalXML_R2();
+    // The whole monthly step: when not recorded, build the archives and record the period.
+    // Returns true when the archives were built. Throws AgentError as the two above.
+    static bool executaEnvioMensal();
+
+    // The NFC-e archive (NFCE and FRENTE rows); written even when it holds no entry.
+    static std::string FnXMLVendasPeriodoNFCe(const std::filesystem::path& pastaXml,
+                                              const std::filesystem::path& pastaTemp,
+                                              LocalDate dataIni, LocalDate dataFin,
+                                              const std::filesystem::path& arquivoZip);
+    // The NF-e archive; not written when the period has no authorised NF-e.
+    static std::string FnXMLVendasPeriodoNFe(const std::filesystem::path& pastaXml,
+                                             const std::filesystem::path& pastaTemp,
+                                             LocalDate dataIni, LocalDate dataFin,
+                                             const std::filesystem::path& arquivoZip);
+    // Deletes the *.xml files directly in the folder (when it exists).
+    static bool DeleteArquivos(const std::filesystem::path& pasta);
+};
+
+// The issuer read at start-up (null until then).
+std::shared_ptr<const TEmitenteVO> Emitente();
+void setEmitente(std::shared_ptr<const TEmitenteVO> emitente);
+
+}  // namespace quor::agent
