@@ -1,0 +1,47 @@
+#include "catalogue/steps_9115_9123_support.h"
+
+#include "platform/ini_file.h"
+
+namespace quor::release {
+
+std::string keyTrigger(const std::string& table) {
+    return "CREATE TRIGGER " + table + "_ID FOR " + table +
+           "\nACTIVE BEFORE INSERT POSITION 0\nAS\nBEGIN\n"
+           "  IF ((NEW.ID IS NULL) OR (NEW.ID = 0)) THEN\n"
+           "    NEW.ID = GEN_ID(" +
+           table + "_GEN, 1);\nEND";
+}
+
+std::string cascadeDeleteTrigger(const std::string& name, const std::string& table,
+                                 const std::string& childTable, const std::string& childColumn) {
+    return "CREATE TRIGGER " + name + " FOR " + table +
+           "\nACTIVE BEFORE DELETE POSITION 0\nAS\nBEGIN\n  DELETE FROM " + childTable + " WHERE " +
+           childColumn + " = OLD.ID;\nEND";
+}
+
+long long readInteger(StatementRunner& run, const std::string& sql) {
+    const auto value = run.read(sql);
+    return value ? value->asInt() : 0;
+}
+
+void writeGeralSettings(const std::string& Destino, const Settings& settings) {
+    platform::IniFile ini(Destino + "Conexao.ini");
+    for (const auto& [key, value] : settings) ini.write("GERAL", key, value);
+    ini.save();
+}
+
+bool guardedReportingFailure(StatementRunner& run, const std::string& sql, const std::string& line,
+                             const std::string& failureText) {
+    try {
+        run.connection().execute(sql);
+        run.log(line);
+        return true;
+    } catch (const db::DbError& e) {
+        if (e.connectionLost()) throw ConnectionLostError(e);
+        run.op().messageBox(
+            {failureText + "\r\n" + e.message(), "Erro", MessageIcon::Information, false});
+        return false;
+    }
+}
+
+}  // namespace quor::release

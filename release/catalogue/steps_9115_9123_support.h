@@ -1,0 +1,37 @@
+#pragma once
+// Pieces the steps of builds 9115 to 9134 share: the DDL of the catalogue's key and cascade
+// triggers, the count reads that decide whether a row is written, the GERAL settings they
+// write into the installation's Conexao.ini, and the one guard that reports its failure.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalogue/step_context.h"
+
+namespace quor::release {
+
+// The key trigger TABLE_ID: before insert, position 0, fills a null or 0 ID from TABLE_GEN.
+std::string keyTrigger(const std::string& table);
+
+// A before-delete trigger that deletes the child rows whose `childColumn` is the deleted ID.
+std::string cascadeDeleteTrigger(const std::string& name, const std::string& table,
+                                 const std::string& childTable, const std::string& childColumn);
+
+// The first column of a read outside any guard (a count's QTDE, a MAX) as a whole number; no
+// row or NULL reads as 0.
+// Errors reach the caller and end the step.
+long long readInteger(StatementRunner& run, const std::string& sql);
+
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+// Writes the settings into section GERAL of Destino's Conexao.ini, in order, keeping every other
+// key. Not guarded: a file that cannot be written ends the step.
+void writeGeralSettings(const std::string& Destino, const Settings& settings);
+
+// A statement whose failure is shown to the operator: on success its line is logged; on a
+// refusal a box with `failureText` + CR LF + the database's message (information icon, OK)
+// waits for the operator, and the step goes on. A lost connection still ends the run.
+bool guardedReportingFailure(StatementRunner& run, const std::string& sql, const std::string& line,
+                             const std::string& failureText);
+
+}  // namespace quor::release
