@@ -32,7 +32,8 @@ class TFDataModule {
     // (Re)connects FDConnection1 to a database path; false on failure.
     bool ConectaBancoFDB(const std::string& path);
 
-    // The connections; throw db::DbError when not connected.
+    // The connections; throw db::DbError with the reason of the last failed connection attempt
+    // when not connected.
     db::Connection& ConexaoRetaguarda();
     db::Connection& FDConnection1();
     bool retaguardaConectada() const { return retaguarda_ != nullptr; }
@@ -46,6 +47,8 @@ class TFDataModule {
     std::unique_ptr<db::Connection> retaguarda_;
     std::unique_ptr<db::Connection> fdConnection1_;
     std::string databaseName_;
+    std::string erroRetaguarda_ = "Not connected";
+    std::string erroFdConnection1_ = "Not connected";
 };
 
 }  // namespace quor::release
