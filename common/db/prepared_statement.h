@@ -1,0 +1,40 @@
+#pragma once
+// A statement prepared once and executed many times on an attachment of its own, each execution
+// committed as it returns (an autocommit transaction: the server commits after every statement,
+// so one failing execution undoes only itself). For bulk loads, where preparing and committing
+// every row through Connection costs more round trips than the row itself.
+//
+// Binding follows Connection: :NAME placeholders outside quotes and comments, values from a
+// Params map by name (case-insensitive), text UTF-8 in the program and in the attachment's
+// character set on the wire.
+#include <memory>
+#include <string>
+
+#include "db/connection_params.h"
+#include "db/db_error.h"
+#include "db/value.h"
+
+namespace quor::db {
+
+class PreparedStatement {
+  public:
+    // Attaches with `params` and prepares `sql`. Throws DbError.
+    PreparedStatement(const ConnectionParams& params, const std::string& sql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+    // Executes with these values; committed when it returns. Throws DbError (the statement's
+    // work is undone; the statement stays usable unless the connection was lost).
+    void execute(const Params& values);
+
+    const std::string& sql() const { return sql_; }
+
+    struct Impl;
+
+  private:
+    std::string sql_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quor::db

@@ -1,0 +1,33 @@
+#include "reference_data/reference_data.h"
+#include "update_run/data_module.h"
+
+namespace quor::release {
+
+namespace {
+
+std::string withSeparator(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+int runImportIbpt(const std::string& installDir, const std::string& releaseDir, Operator& op) {
+    TFDataModule data;
+    StatementRunner run([&]() -> db::Connection& { return data.ConexaoRetaguarda(); }, op);
+    ReferenceData reference(run, withSeparator(releaseDir));
+    try {
+        if (!data.ConectaRetaguarda(withSeparator(installDir), op)) {
+            // A missing Conexao.ini has been reported already (no database name was composed).
+            if (data.databaseName().empty()) return 1;
+            data.ConexaoRetaguarda();  // throws the connection's error
+        }
+        reference.Button1Click();
+        return 0;
+    } catch (const std::exception& e) {
+        op.messageBox({e.what(), "Erro", MessageIcon::Error});
+        return 1;
+    }
+}
+
+}  // namespace quor::release

@@ -1,0 +1,87 @@
+#include "reference_data/line_script.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "text/encoding.h"
+
+namespace quor::release {
+
+namespace {
+
+std::string readBytes(const std::string& path) {
+    auto fail = [&](int err) {
+        return ScriptFileError("Cannot open file \"" + path + "\". " + std::strerror(err));
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw fail(errno);
+    std::string bytes;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            throw fail(err);
+        }
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+}  // namespace
+
+std::string readReleaseTextFile(const std::string& path) {
+    const std::string bytes = readBytes(path);
+    try {
+        return text::decodeFileText(bytes);
+    } catch (const text::EncodingError& e) {
+        throw ScriptFileError("Cannot read file \"" + path + "\". " + e.what());
+    }
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::vector<std::string> loadLineScript(const std::string& path) {
+    return splitLines(readReleaseTextFile(path));
+}
+
+void runLineScript(StatementRunner& run, const std::vector<std::string>& lines, FailureMode mode,
+                   const AfterLine& afterLine) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (mode == FailureMode::StopAtFirstFailure)
+            run.execute(lines[i]);
+        else
+            run.guarded(lines[i]);
+        if (afterLine) afterLine(i, lines[i]);
+    }
+}
+
+int runCountedLineScript(StatementRunner& run, const std::string& path) {
+    int counter = 0;
+    runLineScript(run, loadLineScript(path), FailureMode::GuardEachLine,
+                  [&](std::size_t, const std::string& line) {
+                      ++counter;
+                      run.log(std::to_string(counter) + "-" + line);
+                  });
+    return counter;
+}
+
+}  // namespace quor::release

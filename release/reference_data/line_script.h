@@ -1,0 +1,51 @@
+#pragma once
+// Line scripts: text files of the release folder holding one complete SQL statement per line,
+// run line by line as written (a blank line is a statement too, and fails like any malformed
+// one). Text: a byte-order mark selects UTF-8 or UTF-16, otherwise Windows-1252.
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "update_run/statement_runner.h"
+
+namespace quor::release {
+
+// A script or table file that could not be read (missing, a folder, unreadable, bad UTF-16).
+struct ScriptFileError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The whole file as UTF-8 text (BOM-selected encoding, else Windows-1252). Throws
+// ScriptFileError naming the file.
+std::string readReleaseTextFile(const std::string& path);
+
+// Splits text at CR LF, LF or a lone CR. A line break at the very end ends the last line and
+// starts no new one; "" gives no lines.
+std::vector<std::string> splitLines(std::string_view text);
+
+// The lines of a line script. Throws ScriptFileError.
+std::vector<std::string> loadLineScript(const std::string& path);
+
+enum class FailureMode {
+    StopAtFirstFailure,  // a failing line raises; the lines after it do not run
+    GuardEachLine,       // a failing line is swallowed and the next one runs
+};
+
+// Called after a line ran: its 0-based index and its text. With StopAtFirstFailure only for
+// lines the database accepted; with GuardEachLine for every line.
+using AfterLine = std::function<void(std::size_t index, const std::string& line)>;
+
+// Runs the lines one statement each, in order. StopAtFirstFailure rethrows the failing line's
+// db::DbError; GuardEachLine swallows failures except a lost connection (ConnectionLostError).
+void runLineScript(StatementRunner& run, const std::vector<std::string>& lines, FailureMode mode,
+                   const AfterLine& afterLine = {});
+
+// Runs the script at `path` guarding each line and logs counter "-" line after every line,
+// counting from 1 whether the line succeeded or not. Returns the number of lines. Throws
+// ScriptFileError when the file cannot be read.
+int runCountedLineScript(StatementRunner& run, const std::string& path);
+
+}  // namespace quor::release

@@ -1,0 +1,42 @@
+#include "reference_data/line_script.h"
+#include "reference_data/reference_data.h"
+
+namespace quor::release {
+
+std::string TNcmsController::FnInsertNovosNCMsBanco2024(StatementRunner& run,
+                                                        const std::string& Origem,
+                                                        const std::string& NovaVirgenciaNCMs) {
+    const auto emitente = run.readRows("SELECT UF FROM EMITENTE");
+    const std::string uf = emitente.empty() ? std::string() : emitente.front()["UF"].asString();
+    run.guarded("DELETE FROM NCM_SH");
+    // Before the first refresh the column does not exist: a failing count means "needed".
+    bool needed = true;
+    run.guard([&] {
+        const auto count = run.read("SELECT COUNT(*) FROM IBPT where UPDATE_SEFAZ = :UPDATE_SEFAZ ",
+                                    {{"UPDATE_SEFAZ", NovaVirgenciaNCMs}});
+        needed = !count || count->asInt() == 0;
+    });
+    if (!needed) return {};
+    run.guarded("DELETE FROM IBPT");
+    FnCommitNovosNCMs(run, uf, Origem, NovaVirgenciaNCMs);
+    return {};
+}
+
+std::string TNcmsController::FnCommitNovosNCMs(StatementRunner& run, const std::string& aUF,
+                                               const std::string& Origem,
+                                               const std::string& UpdateSefaz) {
+    run.guarded("ALTER TABLE IBPT ADD UPDATE_SEFAZ VARCHAR(10)");
+    run.guarded("ALTER TABLE IBPT ADD SEFAZ VARCHAR(1)");
+    const std::string file = Origem + "/TabelaIBPTSefaz.sql";
+    run.log("Arquivo: " + file);
+    ImportaTabelaSefazViaSql(run, file);
+    run.guardedWith("UPDATE IBPT SET UPDATE_SEFAZ = :UPDATE_SEFAZ, UF = :UF",
+                    {{"UPDATE_SEFAZ", UpdateSefaz}, {"UF", aUF}});
+    return {};
+}
+
+int TNcmsController::ImportaTabelaSefazViaSql(StatementRunner& run, const std::string& AFileName) {
+    return runCountedLineScript(run, AFileName);
+}
+
+}  // namespace quor::release

@@ -1,0 +1,131 @@
+#include "reference_data/reference_data.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "db/prepared_statement.h"
+#include "reference_data/ibpt_table.h"
+#include "reference_data/line_script.h"
+
+namespace quor::release {
+
+const char* const kEstadosIbpt[27] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO",
+                                      "MA", "MG", "MS", "MT", "PA", "PB", "PE", "PI", "PR",
+                                      "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
+
+namespace {
+
+constexpr const char* kInsertIbpt =
+    "INSERT INTO IBPT (UF, NCM, EX, TABELA, DESCRICAO, NACIONAL, IMPORTADO, ESTADUAL, "
+    "MUNICIPAL) VALUES (:UF, :NCM, :EX, :TABELA, :DESCRICAO, :NACIONAL, :IMPORTADO, :ESTADUAL, "
+    ":MUNICIPAL)";
+
+// The first n characters (not bytes) of UTF-8 text.
+std::string firstCharacters(const std::string& s, std::size_t n) {
+    std::size_t i = 0;
+    for (std::size_t count = 0; i < s.size() && count < n; ++count) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    }
+    return s.substr(0, i);
+}
+
+// NUMERIC(18,4) takes the rate; four decimals are what the column keeps.
+std::string rate(double v) {
+    return fmt::format("{:.4f}", v);
+}
+
+db::Params ibptParams(const std::string& uf, const IbptItem& item) {
+    return {{"UF", uf},
+            {"NCM", firstCharacters(item.Codigo, 8)},
+            {"EX", item.Excecao},
+            {"TABELA", std::to_string(static_cast<int>(item.Tabela))},
+            {"DESCRICAO", item.Descricao},
+            {"NACIONAL", rate(item.NacionalFederal)},
+            {"IMPORTADO", rate(item.ImportadosFederal)},
+            {"ESTADUAL", rate(item.Estadual)},
+            {"MUNICIPAL", rate(item.Municipal)}};
+}
+
+}  // namespace
+
+ReferenceData::ReferenceData(StatementRunner& run, std::string Origem)
+    : run_(run), Origem_(std::move(Origem)) {}
+
+void ReferenceData::InsertCodigosBeneficioFiscal() {
+    const std::string file = Origem_ + "CodigosBeneficioFiscal.sql";
+    runLineScript(run_, loadLineScript(file), FailureMode::StopAtFirstFailure,
+                  [&](std::size_t index, const std::string&) {
+                      run_.log("14 Release 9161 ...  " + file + "  " + std::to_string(index));
+                  });
+}
+
+void ReferenceData::InsertCodigosBeneficioFiscalGO() {
+    runLineScript(run_, loadLineScript(Origem_ + "ScriptCodigoBenfGO.sql"),
+                  FailureMode::StopAtFirstFailure);
+}
+
+void ReferenceData::InsertCodigosBeneficioFiscalDF() {
+    runLineScript(run_, loadLineScript(Origem_ + "ScriptCodigoBenfDF.sql"),
+                  FailureMode::StopAtFirstFailure);
+}
+
+void ReferenceData::InsertNCM_SH() {
+    run_.guarded("DELETE FROM NCM_SH", "Limpando TabelaNCM-SH ... ");
+    run_.guarded(
+        "ALTER TABLE NCM_SH ADD  UN VARCHAR(     6)  COLLATE NONE, ADD  DESCRICAO_UNIDADE "
+        "VARCHAR(   250)  COLLATE NONE, ADD  IPI VARCHAR(    10)  COLLATE NONE",
+        "Ajustando estrutura TabelaNCM-SH ... ");
+    const std::string file = Origem_ + "TabelaNCM-SH.sql";
+    run_.log("Atualizando TabelaNCM-SH ...  Em:" + file);
+    const int counter = runCountedLineScript(run_, file);
+    run_.log("Atualizado TabelaNCM-SH ..." + std::to_string(counter) + " NCM Inseridos");
+}
+
+void ReferenceData::InsertSQLNovaTabelaNCM2023() {
+    const std::string file = Origem_ + "NovaIBPTAbr2023.sql";
+    run_.log("14 Release 9161 carregando sql tabela NCM ...  " + file + "  ");
+    runLineScript(run_, loadLineScript(file), FailureMode::StopAtFirstFailure,
+                  [&](std::size_t index, const std::string&) {
+                      run_.log("15 Release 9161 Insertando nova tabela NCM ...  " + file + "  " +
+                               std::to_string(index));
+                  });
+}
+
+std::string ReferenceData::FnAjustaMDeImportados() {
+    for (const db::Row& row : run_.readRows("SELECT ID, CHAVE FROM MDE"))
+        FnVerificaSeJaFoiImportada(row["CHAVE"].asString(), static_cast<int>(row["ID"].asInt()));
+    return {};
+}
+
+std::string ReferenceData::FnVerificaSeJaFoiImportada(const std::string& aChave, int IdMDe) {
+    const auto count = run_.read("select COUNT(*) FROM NOTA_COMPRA where (NFE_CHAVE = :NFE_CHAVE)",
+                                 {{"NFE_CHAVE", aChave}});
+    if (!count || count->asInt() <= 0) return {};
+    run_.execute("UPDATE MDE SET IMPORTACAO = 'S' WHERE (ID = :ID)", {{"ID", IdMDe}});
+    return "S";
+}
+
+std::string ReferenceData::FnAtualizaTabelaIBPT(const std::string& aUF) {
+    const std::string file = Origem_ + "/IBPT/TabelaIBPT" + aUF + ".csv";
+    run_.log("Arquivo: " + file);
+    IbptTable table;
+    if (!table.AbrirTabela(file)) return {};
+    // A state's rows are replaced, never appended to: a second import leaves no duplicates.
+    run_.execute("DELETE FROM IBPT WHERE UF = :UF", {{"UF", aUF}});
+    db::PreparedStatement insert(run_.connection().params(), kInsertIbpt);
+    for (const IbptItem& item : table.Itens()) {
+        if (item.Tabela == TabelaIbpt::LC116) continue;
+        run_.log(kInsertIbpt);
+        insert.execute(ibptParams(aUF, item));
+    }
+    return {};
+}
+
+void ReferenceData::Button1Click() {
+    for (const char* uf : kEstadosIbpt) FnAtualizaTabelaIBPT(uf);
+    run_.op().messageBox({"Atualizada com sucesso!", "Release", MessageIcon::Information});
+}
+
+}  // namespace quor::release
