@@ -1,7 +1,97 @@
-// Cofrex: the backup agent. Until its parts are built it only says what it is.
+// Cofrex, the backup agent. Without options it opens its window and schedule; with --no-gui it
+// runs on servers without a desktop: one backup (--backup-now), the monthly XML archive
+// (--archive-now) or, with no action, the schedule itself. Exit codes: 0 done, 1 failed, 64 usage.
+#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
 
-int main() {
-    std::puts("Cofrex backup agent");
-    return 0;
+#include "config/conexao.h"
+#include "config/configuracao.h"
+#include "config/extra_controller.h"
+#include "jobs/backup_job.h"
+#include "jobs/envio_mensal_xml.h"
+#if defined(QUOR_WITH_GUI) && __has_include("ui/run_window.h")
+#define COFREX_HAS_WINDOW 1
+#include "ui/run_window.h"
+#endif
+
+namespace {
+
+using namespace quor::agent;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 64;
+
+// Loads the configuration and sends the log's echo to standard output; false when it failed.
+bool startHeadless() {
+    TExtraController::setEcho([](const std::string& line) {
+        std::fputs((line + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    });
+    try {
+        setConfiguracao(TConfiguracaoController::PegaConfiguracao());
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return false;
+    }
+}
+
+int backupNow() {
+    if (!startHeadless()) return kExitFailed;
+    return TBackuptIntegracaoController::executaBackup("") == BackupOutcome::ArchiveWritten
+               ? kExitOk
+               : kExitFailed;
+}
+
+int archiveNow() {
+    if (!startHeadless()) return kExitFailed;
+    try {
+        TEnvioMensalXML_R2Controller::executaEnvioMensal();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return kExitFailed;
+    }
+    TInstanciaController::GetInstance().Conexao().Desconectar();
+    return kExitOk;
+}
+
+// The schedule without a window: the start-up sequence and the daily windows on timers of this
+// thread (agent/schedule).
+int runScheduleHeadless() {
+    std::fputs("Cofrex: o agendamento sem janela ainda não está disponível\n", stderr);
+    return kExitFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Cofrex: copia de seguranca da base e arquivo mensal dos XMLs"};
+    bool noGui = false, backup = false, archive = false;
+    app.add_flag("--no-gui", noGui, "Sem janela (servidor sem area de trabalho)");
+    auto* backupOption =
+        app.add_flag("--backup-now", backup, "Gera uma copia de seguranca e termina");
+    auto* archiveOption =
+        app.add_flag("--archive-now", archive, "Gera o arquivo mensal dos XMLs e termina");
+    backupOption->excludes(archiveOption);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? kExitOk : kExitUsage;
+    }
+    if ((backup || archive) && !noGui) {
+        std::fputs("--backup-now e --archive-now exigem --no-gui\n", stderr);
+        return kExitUsage;
+    }
+    if (backup) return backupNow();
+    if (archive) return archiveNow();
+    if (noGui) return runScheduleHeadless();
+#ifdef COFREX_HAS_WINDOW
+    return quor::agent::ui::runWindow(argc, argv);
+#else
+    std::fputs("Cofrex: compilado sem janela; use --no-gui\n", stderr);
+    return kExitUsage;
+#endif
 }

@@ -1,0 +1,101 @@
+#include "config/configuracao.h"
+
+#include <atomic>
+#include <cstdlib>
+
+#include "config/extra_controller.h"
+#include "db/connection_params.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "text/encoding.h"
+
+namespace quor::agent {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The database folder: the configured path without its file name.
+std::string databaseFolder(const std::string& databasePath) {
+    const auto cut = databasePath.find_last_of("\\/");
+    return cut == std::string::npos ? std::string() : databasePath.substr(0, cut);
+}
+
+// "\\SERVER\folder\": the database folder as a share of the server, drive ("C:\") dropped.
+std::string sharePath(const std::string& server, std::string folder) {
+    if (folder.size() >= 3 && folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/'))
+        folder.erase(0, 3);
+    while (!folder.empty() && (folder.front() == '/' || folder.front() == '\\')) folder.erase(0, 1);
+    for (auto& c : folder)
+        if (c == '/') c = '\\';
+    return "\\\\" + server + "\\" + folder + (folder.empty() ? "" : "\\");
+}
+
+std::atomic<std::shared_ptr<const TConfiguracaoVO>>& slot() {
+    static std::atomic<std::shared_ptr<const TConfiguracaoVO>> configuracao;
+    return configuracao;
+}
+
+}  // namespace
+
+std::shared_ptr<TConfiguracaoVO> TConfiguracaoController::PegaConfiguracao(
+    const std::optional<fs::path>& agentDir) {
+    auto vo = std::make_shared<TConfiguracaoVO>();
+    vo->FNomeArquivoLog = "BackupRetagurda";
+    try {
+        vo->FPathExecutavel = platform::withTrailingSeparator(
+            (agentDir ? *agentDir : platform::executableDir()).string());
+        const fs::path ini = fs::path(vo->FPathExecutavel) / "Conexao.ini";
+        if (fs::exists(ini)) {
+            const platform::IniFile file(ini);
+            vo->FServidorIP = text::toUpperLatin(file.read("CONEXAO", "IP_SERVIDOR"));
+            // A path keeps its own spelling: file names are case-sensitive here.
+            vo->FServidorPathBase = file.read("CONEXAO", "RETAGUARDA");
+            vo->FServidorPorta = text::toUpperLatin(file.read("CONEXAO", "PORTA"));
+        }
+        // The agent runs on the database's own machine for 127.0.0.1 and for the embedded
+        // engine (no server): the database folder is then its own folder.
+        if (vo->FServidorIP == "127.0.0.1" || vo->FServidorIP.empty())
+            vo->FCaminhoServidor = vo->FPathExecutavel;
+        else
+            vo->FCaminhoServidor =
+                sharePath(vo->FServidorIP, databaseFolder(vo->FServidorPathBase));
+        vo->FCaminhoServidorLocal = vo->FPathExecutavel;
+    } catch (const std::exception& e) {
+        TExtraController::GerarException("Ocorreu um erro ao tentar ler as configurações!",
+                                         e.what(), false);
+    }
+    return vo;
+}
+
+std::shared_ptr<const TConfiguracaoVO> Configuracao() {
+    return slot().load();
+}
+
+void setConfiguracao(std::shared_ptr<const TConfiguracaoVO> configuracao) {
+    slot().store(std::move(configuracao));
+}
+
+std::string databaseFileName(const TConfiguracaoVO& configuracao) {
+    const auto& path = configuracao.FServidorPathBase;
+    const auto cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string backupDatabaseString(const TConfiguracaoVO& configuracao) {
+    return db::ConnectionParams::composeDatabase(
+        configuracao.FServidorIP, configuracao.FServidorPorta,
+        configuracao.FCaminhoServidor + databaseFileName(configuracao));
+}
+
+std::string connectionDatabaseString(const TConfiguracaoVO& configuracao) {
+    return db::ConnectionParams::composeDatabase(
+        configuracao.FServidorIP, configuracao.FServidorPorta, configuracao.FServidorPathBase);
+}
+
+std::string agentDbPassword() {
+    const char* configured = std::getenv("QUOR_DB_PASSWORD");
+    return configured && *configured ? configured : "plumvexor";
+}
+
+}  // namespace quor::agent

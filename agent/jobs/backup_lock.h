@@ -1,0 +1,21 @@
+#pragma once
+// An exclusive lock on a file, held for the lifetime of the object. It excludes other holders in
+// this process and in other processes alike (each holder opens the file on its own), and the
+// system releases it when a holder dies. Taking it waits for the current holder.
+#include <filesystem>
+
+namespace quor::agent {
+
+class FileLock {
+  public:
+    // Creates the file when missing. Throws std::runtime_error when it cannot be opened.
+    explicit FileLock(const std::filesystem::path& file);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+}  // namespace quor::agent

@@ -1,0 +1,216 @@
+#include "jobs/envio_mensal_xml.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <optional>
+
+#include "config/agent_files.h"
+#include "config/conexao.h"
+#include "config/configuracao.h"
+#include "config/extra_controller.h"
+#include "zip/zip_archive.h"
+
+namespace quor::agent {
+
+namespace fs = std::filesystem;
+namespace chr = std::chrono;
+
+namespace {
+
+std::string isoDate(LocalDate d) {
+    return fmt::format("{:04}-{:02}-{:02}", int(d.year()), unsigned(d.month()), unsigned(d.day()));
+}
+
+std::string ddmmyyyy(LocalDate d) {
+    return fmt::format("{:02}{:02}{:04}", unsigned(d.day()), unsigned(d.month()), int(d.year()));
+}
+
+db::Connection& conexao() {
+    return TInstanciaController::GetInstance().Conexao().QueryConexao();
+}
+
+std::string periodoAtual() {
+    return periodoAnterior(dateOf(agentNow())).codigo;
+}
+
+// A fiscal document's access key is 44 digits; only such a key may become part of a file name.
+bool isAccessKey(const std::string& key) {
+    return key.size() == 44 && std::all_of(key.begin(), key.end(),
+                                           [](unsigned char c) { return c >= '0' && c <= '9'; });
+}
+
+// Copies one document's XML into the staging folder and adds the copy to the archive.
+void stageDocument(const std::string& key, const fs::path& pastaXml, const fs::path& pastaTemp,
+                   zip::ZipWriter& archive) {
+    if (!isAccessKey(key)) {
+        TExtraController::GravaLog("Chave de acesso inválida ignorada: " + key);
+        return;
+    }
+    const std::string name = key + "-nfe.xml";
+    const fs::path source = pastaXml / name;
+    if (!fs::exists(source)) return;  // a missing XML is skipped without a line
+    const fs::path copy = pastaTemp / name;
+    fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
+    if (fs::exists(copy)) archive.addFile(name, copy);
+}
+
+// Runs one period query and stages each document it returns. `beforeFirst` runs at the first
+// row (the NF-e archive is only created when there is one).
+void collect(const std::string& sql, LocalDate dataIni, LocalDate dataFin,
+             const std::function<zip::ZipWriter&()>& archive, const fs::path& pastaXml,
+             const fs::path& pastaTemp) {
+    conexao().forEachRow(sql, {{"vDT_INI", isoDate(dataIni)}, {"vDT_FIN", isoDate(dataFin)}},
+                         [&](const db::Row& row) {
+                             stageDocument(row[0].asString(), pastaXml, pastaTemp, archive());
+                             return true;
+                         });
+}
+
+// The archive keeps what was added before a failure, as a file written entry by entry would.
+void finish(std::optional<zip::ZipWriter>& archive) {
+    if (archive) archive->commit();
+}
+
+void guarded(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (...) {
+        // Each step of the monthly archive fails on its own; the next one still runs.
+    }
+}
+
+std::atomic<std::shared_ptr<const TEmitenteVO>>& emitenteSlot() {
+    static std::atomic<std::shared_ptr<const TEmitenteVO>> emitente;
+    return emitente;
+}
+
+}  // namespace
+
+PeriodoEnvio periodoAnterior(LocalDate today) {
+    const LocalDate previous{today.year() / today.month() / 1 - chr::months(1)};
+    return {fmt::format("{:02}{:04}", unsigned(previous.month()), int(previous.year())),
+            TExtraController::FirstDayOfMonth(previous, false),
+            TExtraController::LastDayOfMonth(previous, false)};
+}
+
+bool TEnvioMensalXML_R2Controller::checkEnvioMensalXML_R2() {
+    if (unsigned(dateOf(agentNow()).day()) <= 5) return false;
+    try {
+        const auto count =
+            conexao().scalar("select COUNT(*) FROM PARAMETROS where (ENVIO_XML = :ENVIO_XML)",
+                             {{"ENVIO_XML", periodoAtual()}});
+        return count && count->asInt() > 0;
+    } catch (const std::exception& e) {
+        TExtraController::GerarException("Erro ao consultar periodo de envio de XML!", reasonOf(e),
+                                         false);
+    }
+    return false;
+}
+
+bool TEnvioMensalXML_R2Controller::updateEnvioMensalXML_R2() {
+    try {
+        conexao().execute("UPDATE PARAMETROS SET ENVIO_XML = :ENVIO_XML",
+                          {{"ENVIO_XML", periodoAtual()}});
+    } catch (const std::exception& e) {
+        TExtraController::GerarException("Erro ao atualizar periodo de envio de XML!", reasonOf(e),
+                                         false);
+    }
+    return true;
+}
+
+bool TEnvioMensalXML_R2Controller::comandaZIPEnvioMensalXML_R2() {
+    const auto configuracao = Configuracao();
+    if (!configuracao) return true;
+    const auto periodo = periodoAnterior(dateOf(agentNow()));
+    const fs::path agentDir = fs::path(configuracao->FPathExecutavel).parent_path();
+    const fs::path saida = agentDir / "R2";
+    const fs::path pastaTemp = agentDir.parent_path() / "XML_ZIP";
+    const std::string sufixo =
+        ddmmyyyy(periodo.primeiroDia) + "a" + ddmmyyyy(periodo.ultimoDia) + ".zip";
+
+    guarded([&] { fs::create_directories(saida); });
+    guarded([&] { fs::create_directories(pastaTemp); });
+    guarded([&] { DeleteArquivos(pastaTemp); });
+    guarded([&] {
+        FnXMLVendasPeriodoNFCe(combinePath(configuracao->FCaminhoServidor, "XML_NFCe"), pastaTemp,
+                               periodo.primeiroDia, periodo.ultimoDia,
+                               saida / ("XML_NFCe_" + sufixo));
+    });
+    guarded([&] { DeleteArquivos(pastaTemp); });
+    guarded([&] {
+        FnXMLVendasPeriodoNFe(combinePath(configuracao->FCaminhoServidor, "XML"), pastaTemp,
+                              periodo.primeiroDia, periodo.ultimoDia,
+                              saida / ("XML_NFe_" + sufixo));
+    });
+    return true;
+}
+
+bool TEnvioMensalXML_R2Controller::executaEnvioMensal() {
+    if (checkEnvioMensalXML_R2()) return false;
+    if (comandaZIPEnvioMensalXML_R2()) updateEnvioMensalXML_R2();
+    return true;
+}
+
+std::string TEnvioMensalXML_R2Controller::FnXMLVendasPeriodoNFCe(const fs::path& pastaXml,
+                                                                 const fs::path& pastaTemp,
+                                                                 LocalDate dataIni,
+                                                                 LocalDate dataFin,
+                                                                 const fs::path& arquivoZip) {
+    std::optional<zip::ZipWriter> archive;
+    archive.emplace(arquivoZip);
+    const auto writer = [&]() -> zip::ZipWriter& { return *archive; };
+    guarded([&] {
+        collect(
+            "SELECT NFCE_CHAVE_ACESSO FROM NFCE WHERE (DATA_VENDA between :vDT_INI and  :vDT_FIN) "
+            "and (NFCE_AMBIENTE = 1) and (NFCE_STATUS = 'AUTORIZADO') and (NFCE_MODELO = '65')",
+            dataIni, dataFin, writer, pastaXml, pastaTemp);
+        collect(
+            "SELECT NFCE_CHAVE_ACESSO FROM FRENTE WHERE (DATA_VENDA between :vDT_INI and "
+            ":vDT_FIN) and (NFCE_AMBIENTE = 1) and (NFCE_STATUS = 'AUTORIZADO') and (NFCE_MODELO "
+            "= '65')",
+            dataIni, dataFin, writer, pastaXml, pastaTemp);
+    });
+    finish(archive);
+    return {};
+}
+
+std::string TEnvioMensalXML_R2Controller::FnXMLVendasPeriodoNFe(const fs::path& pastaXml,
+                                                                const fs::path& pastaTemp,
+                                                                LocalDate dataIni,
+                                                                LocalDate dataFin,
+                                                                const fs::path& arquivoZip) {
+    std::optional<zip::ZipWriter> archive;
+    const auto writer = [&]() -> zip::ZipWriter& {
+        if (!archive) archive.emplace(arquivoZip);
+        return *archive;
+    };
+    guarded([&] {
+        collect(
+            "SELECT NFE_CHAVE_ACESSO FROM NFE WHERE (NFE_DATA_EMISSAO between :vDT_INI and  "
+            ":vDT_FIN) AND (NFE_STATUS = 'AUTORIZADO') and (NFE_AMBIENTE = 1)",
+            dataIni, dataFin, writer, pastaXml, pastaTemp);
+    });
+    finish(archive);
+    return {};
+}
+
+bool TEnvioMensalXML_R2Controller::DeleteArquivos(const fs::path& pasta) {
+    if (!fs::is_directory(pasta)) return false;
+    for (const auto& entry : fs::directory_iterator(pasta)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".xml") fs::remove(entry.path());
+    }
+    return true;
+}
+
+std::shared_ptr<const TEmitenteVO> Emitente() {
+    return emitenteSlot().load();
+}
+
+void setEmitente(std::shared_ptr<const TEmitenteVO> emitente) {
+    emitenteSlot().store(std::move(emitente));
+}
+
+}  // namespace quor::agent
