@@ -43,7 +43,7 @@ void insertSampleRows(db::Connection& c) {
 }  // namespace
 
 void createBaseDatabase(const db::ConnectionParams& params, int build, bool withSampleRows) {
-    auto connection = db::Connection::create(params);
+    auto connection = db::Connection::create(params, {.forcedWrites = false});
     runScript(*connection, baseSchemaScript());
     connection->execute("INSERT INTO PARAMETROS (ID, VERSAO_BANCO) VALUES (1, :BUILD)",
                         {{"BUILD", build}});

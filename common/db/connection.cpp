@@ -45,6 +45,9 @@ private:
     T* p_;
 };
 
+// "No SQLDA for output values provided": execute-immediate of a statement with results.
+constexpr intptr_t kNoOutputMessage = isc_dsql_no_output_sqlda;
+
 bool isUtf8(const std::string& charset) { return text::toUpperAscii(charset) == "UTF8"; }
 
 struct Column {
@@ -243,6 +246,21 @@ struct Connection::Impl {
         PositionalSql positional{sql, {}};
         if (params) positional = toPositional(sql);
         const std::string wireSql = toWire(positional.sql);
+        if (!params && !onRow) {
+            // Nothing to bind or read: one execute-immediate round trip. A statement that
+            // returns values (a query run for its effect) is refused before it runs and goes
+            // the prepared way below.
+            try {
+                inTransaction(sql, [&](ITransaction* tra) {
+                    Status st;
+                    attachment->execute(&st, tra, 0, wireSql.c_str(), 3, nullptr, nullptr,
+                                        nullptr, nullptr);
+                });
+                return;
+            } catch (const DbError& e) {
+                if (!e.hasCode(kNoOutputMessage)) throw;
+            }
+        }
         inTransaction(sql, [&](ITransaction* tra) {
             Status st;
             Owned<IStatement> stmt(attachment->prepare(&st, tra, 0, wireSql.c_str(), 3,
@@ -294,7 +312,8 @@ Connection::~Connection() { impl_->detach(); }
 namespace {
 
 std::unique_ptr<Connection> attach(std::unique_ptr<Connection> conn, const ConnectionParams& p,
-                                   bool create, Connection::Impl& impl) {
+                                   const Connection::CreateOptions* create,
+                                   Connection::Impl& impl) {
     Status st;
     impl.attachment = fb::guard(p.database, [&] {
         Owned<IXpbBuilder> dpb(fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
@@ -305,6 +324,7 @@ std::unique_ptr<Connection> attach(std::unique_ptr<Connection> conn, const Conne
         Owned<IProvider> provider(fb::master()->getDispatcher());
         if (create) {
             dpb->insertInt(&st, isc_dpb_page_size, 8192);
+            dpb->insertInt(&st, isc_dpb_force_write, create->forcedWrites ? 1 : 0);
             return provider->createDatabase(&st, p.database.c_str(), dpb->getBufferLength(&st),
                                             dpb->getBuffer(&st));
         }
@@ -319,13 +339,14 @@ std::unique_ptr<Connection> attach(std::unique_ptr<Connection> conn, const Conne
 std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
     std::unique_ptr<Connection> conn(new Connection(params));
     auto& impl = *conn->impl_;
-    return attach(std::move(conn), params, false, impl);
+    return attach(std::move(conn), params, nullptr, impl);
 }
 
-std::unique_ptr<Connection> Connection::create(const ConnectionParams& params) {
+std::unique_ptr<Connection> Connection::create(const ConnectionParams& params,
+                                               CreateOptions options) {
     std::unique_ptr<Connection> conn(new Connection(params));
     auto& impl = *conn->impl_;
-    return attach(std::move(conn), params, true, impl);
+    return attach(std::move(conn), params, &options, impl);
 }
 
 void Connection::execute(const std::string& sql) { impl_->run(sql, nullptr, nullptr); }

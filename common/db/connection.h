@@ -25,8 +25,16 @@ class Connection {
 public:
     // Throws DbError when the attachment fails.
     static std::unique_ptr<Connection> open(const ConnectionParams& params);
+    struct CreateOptions {
+        // Off only for scratch databases (tests, samples): every commit then skips the fsync.
+        bool forcedWrites = true;
+    };
     // Creates a new database (default character set NONE, page size 8192) and attaches to it.
-    static std::unique_ptr<Connection> create(const ConnectionParams& params);
+    static std::unique_ptr<Connection> create(const ConnectionParams& params,
+                                              CreateOptions options);
+    static std::unique_ptr<Connection> create(const ConnectionParams& params) {
+        return create(params, CreateOptions{});
+    }
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

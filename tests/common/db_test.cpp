@@ -85,6 +85,7 @@ BEGIN
 END^
 SET TERM ; ^)");
     c.execute("INSERT INTO T (SIGLA) VALUES ('AB')");
+    c.execute("SELECT * FROM T");  // a query run for its effect only is not an error
     auto row = c.query("SELECT ID, SIGLA FROM T").at(0);
     EXPECT_EQ(row["ID"].asInt(), 5);
     EXPECT_EQ(row["SIGLA"].asString(), "AB");

@@ -25,7 +25,7 @@ TestDatabase::TestDatabase(Engine engine, std::string charset) {
                            : file_.string();
     params_.password = testDbPassword();
     params_.charset = std::move(charset);
-    connection_ = db::Connection::create(params_);
+    connection_ = db::Connection::create(params_, {.forcedWrites = false});
 }
 
 TestDatabase::~TestDatabase() {
