@@ -1,0 +1,34 @@
+#pragma once
+// The modal dialogs the updater window opens: the folder browser and message boxes. Behind one
+// interface so that a window can run without anybody at the screen (tests answer at once).
+#include <QString>
+#include <optional>
+
+#include "update_run/operator.h"
+
+class QWidget;
+
+namespace quor::release::ui {
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    // Asks for a folder; nullopt when the operator cancels.
+    virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& title,
+                                                const QString& startFolder) = 0;
+    // Shows the box and returns when the operator has closed it.
+    virtual void showMessage(QWidget* parent, const MessageBoxRequest& request) = 0;
+};
+
+// The real dialogs: the system folder browser and QMessageBox.
+class QtDialogs : public Dialogs {
+  public:
+    std::optional<QString> chooseFolder(QWidget* parent, const QString& title,
+                                        const QString& startFolder) override;
+    void showMessage(QWidget* parent, const MessageBoxRequest& request) override;
+};
+
+// The message texts use "\r" and "\r\n" as line breaks; a Qt label wants "\n".
+QString displayText(const std::string& text);
+
+}  // namespace quor::release::ui

@@ -1,0 +1,28 @@
+#include "ui/run_window.h"
+
+#include <QApplication>
+
+namespace quor::release::ui {
+
+ReleaseWindowSetup setupFromOptions(const LaunchOptions& options) {
+    ReleaseWindowSetup setup;
+    if (options.installDir) setup.caminhoAtualizacao = *options.installDir;
+    if (options.releaseDir) setup.pastaRelease = *options.releaseDir;
+    if (options.noBackup) setup.opcoes.cbxExecutarBackup = false;
+    for (const std::string& name : options.skipPrograms) {
+        if (bool* box = setup.opcoes.programa(name)) *box = false;
+    }
+    return setup;
+}
+
+int runWindow(int argc, char** argv, const LaunchOptions& options) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Release"));
+    TFDataModule data;
+    QtDialogs dialogs;
+    TFRelease window(data, dialogs, setupFromOptions(options));
+    window.show();
+    return QApplication::exec();
+}
+
+}  // namespace quor::release::ui

@@ -1,0 +1,359 @@
+#include "ui/tfrelease.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <exception>
+
+#include "reference_data/reference_data.h"
+
+static void initReleaseWindowResources() {
+    Q_INIT_RESOURCE(release_window);
+}
+
+namespace quor::release::ui {
+
+namespace {
+
+constexpr int kClientWidth = 807;
+constexpr int kClientHeight = 440;
+const QColor kGrey(128, 128, 128);
+const QColor kMemoColour(247, 247, 247);
+
+const char* const kAvancar = "Avançar";
+const char* const kFechar = "Fechar";
+
+struct ProgramBox {
+    const char* name;  // as OpcoesAtualizacao names it
+    const char* text;
+    int top;
+};
+
+// The nine program check boxes, in the window's order.
+constexpr ProgramBox kProgramBoxes[] = {
+    {"CbxAtualizaPreco", "Atualiza Preço", 215},
+    {"CbxOrdemServico", "Ordem de Serviço", 233},
+    {"CbxOrcamento", "Orçamento", 251},
+    {"CbxDAV", "DAV", 269},
+    {"CbxNFe", "NFe", 287},
+    {"CbxNFCe", "NFCe", 305},
+    {"CbxMDFe", "MDFe", 324},
+    {"CbxRetaguarda", "Retaguarda", 342},
+    {"CbxNFSe", "NFSe", 360},
+};
+
+QString q(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+template <typename W>
+W* place(QWidget* parent, const char* name, int left, int top) {
+    auto* widget = new W(parent);
+    widget->setObjectName(QLatin1String(name));
+    widget->move(left, top);
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* text, int left, int top,
+              const QColor& colour) {
+    auto* lbl = place<QLabel>(parent, name, left, top);
+    lbl->setText(q(text));
+    QPalette palette = lbl->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    lbl->setPalette(palette);
+    lbl->adjustSize();
+    return lbl;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const char* text, int left, int top,
+                    bool checked) {
+    auto* box = place<QCheckBox>(parent, name, left, top);
+    box->setText(q(text));
+    box->setChecked(checked);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    box->setPalette(palette);
+    box->resize(box->sizeHint().width(), 17);
+    return box;
+}
+
+QPushButton* hiddenButton(QWidget* parent, const char* name, const char* text) {
+    auto* button = place<QPushButton>(parent, name, 0, 0);
+    button->setText(q(text));
+    button->hide();
+    return button;
+}
+
+std::string errorText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
+    return e.what();
+}
+
+}  // namespace
+
+const char* const TFRelease::kCloseRefusedText =
+    "A atualização está em andamento. Aguarde o término para fechar a janela.";
+
+TFRelease::TFRelease(TFDataModule& data, Dialogs& dialogs, const ReleaseWindowSetup& setup,
+                     Stages* stages, QWidget* parent)
+    : QWidget(parent),
+      dialogs_(dialogs),
+      operator_(*this, *this),
+      run_(std::make_unique<UpdateRun>(data, operator_, stages)) {
+    initReleaseWindowResources();
+    setObjectName(QStringLiteral("FRelease"));
+    setWindowTitle(QStringLiteral("Instalador Corvane"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    background_.load(QStringLiteral(":/release/fundo.png"));
+
+    if (!setup.pastaRelease.empty()) run_->pastaRelease = setup.pastaRelease;
+    if (setup.pegaPathDesktop) run_->pegaPathDesktop = setup.pegaPathDesktop;
+    createControls(setup);
+}
+
+TFRelease::~TFRelease() {
+    // The window cannot close during a run; a window destroyed anyway waits for its run.
+    if (worker_.joinable()) worker_.join();
+}
+
+void TFRelease::createControls(const ReleaseWindowSetup& setup) {
+    Label1 = label(this, "Label1", "Build 2026 - 9175", 619, 22, Qt::white);
+
+    Image2 = place<QLabel>(this, "Image2", 745, 12);
+    Image2->resize(38, 38);
+    Image2->setPixmap(QPixmap(QStringLiteral(":/release/fechar.png")));
+    Image2->setCursor(Qt::PointingHandCursor);
+    Image2->installEventFilter(this);
+
+    cbxExecutarBackup = checkBox(this, "cbxExecutarBackup", "Executar backup da base", 227, 136,
+                                 setup.opcoes.cbxExecutarBackup);
+    Label3 = label(this, "Label3", "Caminho da release", 227, 177, kGrey);
+
+    edCaminhoAtualizacao = place<QLineEdit>(this, "edCaminhoAtualizacao", 227, 193);
+    edCaminhoAtualizacao->resize(294, 19);
+    edCaminhoAtualizacao->setText(QString::fromStdString(setup.caminhoAtualizacao));
+    edCaminhoAtualizacao->setEnabled(false);
+    edCaminhoAtualizacao->setFocusPolicy(Qt::NoFocus);
+
+    btnEscolherDiretorio = place<QPushButton>(this, "btnEscolherDiretorio", 527, 191);
+    btnEscolherDiretorio->resize(29, 23);
+    btnEscolherDiretorio->setText(QStringLiteral("..."));
+    btnEscolherDiretorio->setFocusPolicy(Qt::NoFocus);
+    connect(btnEscolherDiretorio, &QPushButton::clicked, this,
+            [this] { btnEscolherDiretorioClick(); });
+
+    OpcoesAtualizacao opcoes = setup.opcoes;
+    for (const ProgramBox& box : kProgramBoxes) {
+        const bool* ticked = opcoes.programa(box.name);
+        programBoxes_[box.name] =
+            checkBox(this, box.name, box.text, 227, box.top, ticked == nullptr || *ticked);
+    }
+
+    MemoSQL = place<QPlainTextEdit>(this, "MemoSQL", 352, 234);
+    MemoSQL->resize(438, 136);
+    MemoSQL->setFrameShape(QFrame::NoFrame);
+    MemoSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoSQL->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QPalette memoPalette = MemoSQL->palette();
+    memoPalette.setColor(QPalette::Base, kMemoColour);
+    memoPalette.setColor(QPalette::Text, Qt::black);
+    // The selection stays visible when the memo loses the focus.
+    memoPalette.setColor(QPalette::Inactive, QPalette::Highlight,
+                         memoPalette.color(QPalette::Active, QPalette::Highlight));
+    memoPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         memoPalette.color(QPalette::Active, QPalette::HighlightedText));
+    MemoSQL->setPalette(memoPalette);
+
+    LbProgresso = label(this, "LbProgresso", "Progresso", 227, 398, kGrey);
+
+    BtnAvancar = place<QPushButton>(this, "BtnAvancar", 607, 389);
+    BtnAvancar->resize(194, 37);
+    BtnAvancar->setText(q(kAvancar));
+    BtnAvancar->setEnabled(false);
+    connect(BtnAvancar, &QPushButton::clicked, this, [this] { BtnAvancarClick(); });
+
+    Button1 = hiddenButton(this, "Button1", "atualisa IBPT");
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    Button2 = hiddenButton(this, "Button2", "Button2");
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    Button3 = hiddenButton(this, "Button3", "TESTE");
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+
+    MemoSQLProcedure = place<QPlainTextEdit>(this, "MemoSQLProcedure", 907, 61);
+    MemoSQLProcedure->resize(864, 76);
+    MemoSQLProcedure->setReadOnly(true);
+
+    lbSite = label(this, "lbSite", "www.corvane.com.br", 14, 414, QColor(200, 220, 225));
+}
+
+// --- Handlers -------------------------------------------------------------------------------
+
+void TFRelease::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (opened_) return;
+    opened_ = true;
+    defineDestino();
+    BtnAvancar->setEnabled(true);
+}
+
+void TFRelease::btnEscolherDiretorioClick() {
+    BtnAvancar->setEnabled(false);
+    const std::optional<QString> folder =
+        dialogs_.chooseFolder(this, q("Selecione o diretório"), edCaminhoAtualizacao->text());
+    if (!folder) return;
+    edCaminhoAtualizacao->setText(*folder);
+    defineDestino();
+    BtnAvancar->setEnabled(true);
+}
+
+void TFRelease::BtnAvancarClick() {
+    if (BtnAvancar->text() == q(kFechar)) {
+        close();
+        return;
+    }
+    if (busy()) return;
+    BtnAvancar->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    state_ = State::Running;
+    takeChoices();
+    setChoicesEnabled(false);
+    startInBackground([this] { run_->IniciaIntalacao(); },
+                      [this](bool completed) {
+                          QApplication::restoreOverrideCursor();
+                          // After an escaping error the window keeps the look of a run: the
+                          // button stays disabled and the operator closes with Image2.
+                          if (!completed) return;
+                          setChoicesEnabled(true);
+                          BtnAvancar->setText(q(kFechar));
+                          BtnAvancar->setEnabled(true);
+                          state_ = State::Finished;
+                      });
+}
+
+void TFRelease::Image2Click() {
+    close();
+}
+
+void TFRelease::Button1Click() {
+    takeChoices();
+    startInBackground(
+        [this] {
+            run_->defineCaminhos();
+            run_->reference().Button1Click();
+        },
+        {});
+}
+
+void TFRelease::Button2Click() {
+    takeChoices();
+    startInBackground([this] { run_->Button2Click(); }, {});
+}
+
+void TFRelease::Button3Click() {
+    takeChoices();
+    startInBackground([this] { run_->Button3Click(); }, {});
+}
+
+void TFRelease::closeEvent(QCloseEvent* event) {
+    // A run cannot be stopped halfway without leaving the database half-aligned.
+    if (busy()) {
+        event->ignore();
+        dialogs_.showMessage(this, MessageBoxRequest{kCloseRefusedText, "Instalador Corvane",
+                                                     MessageIcon::Information, false});
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool TFRelease::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image2 && event->type() == QEvent::MouseButtonRelease) {
+        Image2Click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFRelease::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (background_.isNull()) return;
+    QPainter painter(this);
+    painter.drawPixmap(rect(), background_);
+}
+
+// --- What the run shows ---------------------------------------------------------------------
+
+void TFRelease::appendRunLog(const QString& line) {
+    MemoSQL->appendPlainText(line);
+}
+
+void TFRelease::showProgress(const QString& text) {
+    LbProgresso->setText(text);
+    LbProgresso->adjustSize();
+}
+
+void TFRelease::showMessageBox(const MessageBoxRequest& request) {
+    dialogs_.showMessage(this, request);
+}
+
+// --- Run thread ------------------------------------------------------------------------------
+
+void TFRelease::defineDestino() {
+    run_->caminhoAtualizacao = edCaminhoAtualizacao->text().toStdString();
+    run_->defineCaminhos();
+}
+
+void TFRelease::takeChoices() {
+    run_->caminhoAtualizacao = edCaminhoAtualizacao->text().toStdString();
+    run_->opcoes.cbxExecutarBackup = cbxExecutarBackup->isChecked();
+    for (const auto& [name, box] : programBoxes_) *run_->opcoes.programa(name) = box->isChecked();
+}
+
+void TFRelease::setChoicesEnabled(bool enabled) {
+    cbxExecutarBackup->setEnabled(enabled);
+    btnEscolherDiretorio->setEnabled(enabled);
+    for (const auto& entry : programBoxes_) entry.second->setEnabled(enabled);
+}
+
+void TFRelease::startInBackground(std::function<void()> task, std::function<void(bool)> done) {
+    if (busy()) return;
+    worker_ = std::thread([this, task = std::move(task), done = std::move(done)] {
+        bool completed = true;
+        std::string error;
+        try {
+            task();
+        } catch (const std::exception& e) {
+            completed = false;
+            error = errorText(e);
+        } catch (...) {
+            completed = false;
+            error = "Erro desconhecido";
+        }
+        // Queued behind every log line and box the task posted.
+        postToGui(*this,
+                  [this, completed, error, done] { finishBackground(completed, error, done); });
+    });
+}
+
+void TFRelease::finishBackground(bool completed, const std::string& error,
+                                 const std::function<void(bool)>& done) {
+    worker_.join();
+    if (done) done(completed);
+    if (!completed) {
+        dialogs_.showMessage(this,
+                             MessageBoxRequest{error, kErrorBoxCaption, MessageIcon::Error, false});
+    }
+    emit taskFinished();
+}
+
+}  // namespace quor::release::ui
