@@ -1,7 +1,22 @@
-// Release: the suite's updater. Until the run sequence is built it only says what it is.
-#include <cstdio>
+// Release: the suite's updater. The window by default; --no-gui and the maintenance actions run
+// headless.
+#include <iostream>
 
-int main() {
-    std::puts("Release 9175");
-    return 0;
+#include "cli/cli.h"
+#ifdef QUOR_WITH_GUI
+#include "ui/run_window.h"
+#endif
+
+int main(int argc, char** argv) {
+    using namespace quor::release;
+    LaunchOptions options;
+    if (const auto fim = parseLaunchOptions(argc, argv, options)) return *fim;
+    const bool manutencao = options.plan || options.migrateCostCentres || options.importIbpt;
+    if (options.noGui || manutencao) return runHeadless(options, std::cout, std::cerr);
+#ifdef QUOR_WITH_GUI
+    return ui::runWindow(argc, argv, options);
+#else
+    std::cerr << "Release: this build has no window; run with --no-gui (see --help)\n";
+    return kExitUso;
+#endif
 }

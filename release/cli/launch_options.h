@@ -15,7 +15,7 @@ struct LaunchOptions {
     // Maintenance actions; each runs alone instead of the update.
     bool plan = false;
     bool migrateCostCentres = false;
-    std::optional<std::string> importIbpt;  // added by the reference-data layer
+    bool importIbpt = false;  // IBPT tables of every state from the release folder
 };
 
 }  // namespace quor::release

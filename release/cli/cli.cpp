@@ -1,0 +1,120 @@
+#include "cli/cli.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "cli/console_operator.h"
+#include "platform/files.h"
+#include "reference_data/reference_data.h"
+#include "update_run/alinha_banco_dados.h"
+#include "update_run/update_run.h"
+
+namespace quor::release {
+
+namespace {
+
+const char* const kDescricao =
+    "Release 9175: updates an installation of the suite (program files and the back-office "
+    "database) to build 9175.\n"
+    "\n"
+    "Without --no-gui the update window opens. With --no-gui one update runs without a "
+    "display:\n"
+    "  standard output  the run log, UTF-8, each logged text as its lines (a text that ends in a\n"
+    "                   line break, such as the \"SQL ... \" lines, is followed by an empty line)\n"
+    "  standard error   message boxes as CAPTION: TEXT (Release when a box has no caption) and\n"
+    "                   progress texts as > TEXT\n"
+    "  exit status      0 the pre-check passed and the run ended; 2 the pre-check refused the\n"
+    "                   database; 1 an unguarded failure; 64 a usage error\n"
+    "\n"
+    "Maintenance actions run alone instead of the update (exit 0 on success, 1 on failure):\n"
+    "--plan, --migrate-cost-centres, --import-ibpt.\n"
+    "\n"
+    "The database is reached through Conexao.ini of the installation folder as user SYSDBA. The\n"
+    "password is read from the environment variable QUOR_DB_PASSWORD; when it is not set, the\n"
+    "suite's installation default is used.";
+
+std::string pastaReleasePadrao() {
+    return platform::executableDir().string();
+}
+
+void preparaExecucao(UpdateRun& run, const LaunchOptions& options) {
+    run.caminhoAtualizacao = options.installDir.value_or(defaultInstallFolder());
+    run.pastaRelease = options.releaseDir.value_or(pastaReleasePadrao());
+    run.opcoes.cbxExecutarBackup = !options.noBackup;
+    for (const auto& nome : options.skipPrograms) *run.opcoes.programa(nome) = false;
+}
+
+// The gates an update would run, after the pre-check, one line each; changes nothing.
+int mostraPlano(UpdateRun& run, std::ostream& out) {
+    run.defineCaminhos();
+    if (!run.PodeAtualizar()) return kExitFalha;
+    for (const Gate* gate : gatesAdmitidos(run.aBuildNoBanco))
+        out << "Gate " << gate->numero << ": " << gate->textoComparacao() << ' ' << gate->nome
+            << '\n';
+    out.flush();
+    return kExitOk;
+}
+
+int executaAtualizacao(UpdateRun& run, Operator& op) {
+    try {
+        return run.IniciaIntalacao() ? kExitOk : kExitRecusada;
+    } catch (const db::DbError& e) {
+        op.messageBox({e.message(), "", MessageIcon::Error});
+    } catch (const std::exception& e) {
+        op.messageBox({e.what(), "", MessageIcon::Error});
+    }
+    return kExitFalha;
+}
+
+}  // namespace
+
+std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& options) {
+    CLI::App app(kDescricao, "Release");
+    app.add_flag("--no-gui", options.noGui, "Run without a window");
+    app.add_option("--install-dir", options.installDir,
+                   "Installation folder (default " + defaultInstallFolder() + ")");
+    app.add_option("--release-dir", options.releaseDir,
+                   "Folder of the unpacked release (default: the folder that holds Release, " +
+                       pastaReleasePadrao() + ")");
+    app.add_flag("--no-backup", options.noBackup, "Do not copy the database before the update");
+    std::string nomes;
+    for (const auto& n : OpcoesAtualizacao::nomesProgramas())
+        nomes += (nomes.empty() ? "" : ", ") + n;
+    app.add_option("--skip-program", options.skipPrograms,
+                   "Do not copy this program's executable and shortcut; NAME is one of " + nomes +
+                       " (repeatable)")
+        ->type_name("NAME")
+        ->check(CLI::IsMember(OpcoesAtualizacao::nomesProgramas()));
+    auto* plan = app.add_flag("--plan", options.plan,
+                              "Print the alignment gates an update would run; changes nothing");
+    auto* migrate = app.add_flag("--migrate-cost-centres", options.migrateCostCentres,
+                                 "Move the debit cost centres into the chart of accounts");
+    auto* ibpt = app.add_flag("--import-ibpt", options.importIbpt,
+                              "Import the IBPT tables of every state from the release folder");
+    plan->excludes(migrate)->excludes(ibpt);
+    migrate->excludes(ibpt);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return kExitUso;
+    }
+    return std::nullopt;
+}
+
+int runHeadless(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
+    ConsoleOperator op(out, err);
+    if (options.importIbpt)
+        return runImportIbpt(options.installDir.value_or(defaultInstallFolder()),
+                             options.releaseDir.value_or(pastaReleasePadrao()), op);
+    TFDataModule data;
+    UpdateRun run(data, op);
+    preparaExecucao(run, options);
+    if (options.plan) return mostraPlano(run, out);
+    if (options.migrateCostCentres) return run.Button2Click() ? kExitOk : kExitFalha;
+    return executaAtualizacao(run, op);
+}
+
+}  // namespace quor::release

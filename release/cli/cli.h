@@ -1,0 +1,23 @@
+#pragma once
+// The command line of Release: the options, and the headless run with its exit statuses.
+#include <optional>
+#include <ostream>
+
+#include "cli/launch_options.h"
+
+namespace quor::release {
+
+// Exit statuses of Release.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFalha = 1;     // unguarded failure, or a maintenance action failed
+inline constexpr int kExitRecusada = 2;  // the pre-check refused the database
+inline constexpr int kExitUso = 64;      // usage error
+
+// Parses argv into `options`. Returns an exit status when the program should end at once
+// (--help: 0 after printing the help; a usage error: 64 after printing the reason).
+std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& options);
+
+// Runs what `options` ask for without a window: one update, or one maintenance action.
+int runHeadless(const LaunchOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace quor::release
