@@ -1,0 +1,115 @@
+#include "schedule/backup_schedule.h"
+
+#include <exception>
+
+namespace quor::agent::schedule {
+namespace {
+
+using std::chrono::hours;
+
+constexpr const char* kBalloonTitle = "Backup Integração";
+
+bool strictlyBetween(TimeOfDay time, hours from, hours to) {
+    return time > from && time < to;
+}
+
+}  // namespace
+
+BackupSchedule::BackupSchedule(ScheduleActions& actions, ScheduleView& view, TimerFactory& timers,
+                               std::function<TimeOfDay()> timeOfDay)
+    : actions_(actions), view_(view), timeOfDay_(std::move(timeOfDay)) {
+    TimerInicio_ = timers.createTimer([this] { TimerInicioTimer(); });
+    issuerRetry_ = timers.createTimer([this] {
+        issuerRetry_->stop();
+        tryIssuer();
+    });
+    TimerBeckupIntegra_ = timers.createTimer([this] { TimerBeckupIntegraTimer(); });
+}
+
+BackupSchedule::~BackupSchedule() = default;
+
+void BackupSchedule::start() {
+    TimerInicio_->start(kStartupDelay);
+}
+
+void BackupSchedule::TimerInicioTimer() {
+    TimerInicio_->stop();
+    backRealisado13hs_ = false;
+    backRealisado17hs_ = false;
+    view_.attachLog();
+    try {
+        actions_.loadConfiguration();
+    } catch (const std::exception& error) {
+        stopOnError(error);
+        return;
+    }
+    view_.logAvailable();
+    tryIssuer();
+}
+
+// The issuer is retried by a timer instead of a sleep, so the window and its exit button keep
+// working while the database is unreachable; nothing else of the sequence runs meanwhile.
+void BackupSchedule::tryIssuer() {
+    IssuerSummary issuer;
+    try {
+        issuer = actions_.readIssuer();
+    } catch (const std::exception&) {
+        // The failure has been logged by the lookup itself.
+        stage_ = Stage::WaitingForIssuer;
+        issuerRetry_->start(kIssuerRetryDelay);
+        return;
+    }
+    view_.showIssuer(issuer.fantasia,
+                     "CNPJ: " + issuer.cnpj + "   Razão social:" + issuer.razSocial);
+    finishStartup();
+}
+
+void BackupSchedule::finishStartup() {
+    try {
+        if (!actions_.monthlyArchiveRecorded() && actions_.buildMonthlyArchive()) {
+            actions_.recordMonthlyArchive();
+        }
+    } catch (const std::exception& error) {
+        stopOnError(error);
+        return;
+    }
+    actions_.closeConnection();
+    startBackup("1", "Backup abertura da windows iniciado com sucesso.");
+    TimerBeckupIntegra_->start(kTickInterval);
+    stage_ = Stage::Running;
+}
+
+void BackupSchedule::stopOnError(const std::exception& error) {
+    stage_ = Stage::Stopped;
+    view_.showError(error.what());
+}
+
+void BackupSchedule::startBackup(const std::string& trigger, const std::string& balloon) {
+    view_.startAnimation();
+    actions_.startBackup(trigger);
+    view_.notify(kBalloonTitle, balloon);
+}
+
+void BackupSchedule::TimerBeckupIntegraTimer() {
+    const TimeOfDay now = timeOfDay_();
+    if (strictlyBetween(now, hours(11), hours(12)) && !backRealisado13hs_) {
+        startBackup("2", "Backup das 11:00 iniciado com sucesso.");
+        backRealisado13hs_ = true;
+        backRealisado17hs_ = false;
+    }
+    if (strictlyBetween(now, hours(16), hours(18)) && !backRealisado17hs_) {
+        startBackup("3", "Backup das 16:00 iniciado com sucesso.");
+        backRealisado17hs_ = true;
+        backRealisado13hs_ = false;
+    }
+    view_.showStatus("Próximo horário de backup: " + ExibeProximoHorarioBackup());
+}
+
+std::string BackupSchedule::ExibeProximoHorarioBackup() const {
+    const TimeOfDay now = timeOfDay_();
+    if (!backRealisado13hs_ && now < hours(11)) return "hoje às 11:00";
+    if (!backRealisado17hs_ && now < hours(16)) return "hoje às 16:00";
+    return "amanhã às 11:00";
+}
+
+}  // namespace quor::agent::schedule
