@@ -1,0 +1,145 @@
+#pragma once
+// An agent beside a real back-office database on the local server: the installation folder is the
+// agent's folder (Conexao.ini with IP_SERVIDOR 127.0.0.1 and Quor.fdb), a test clock, and the
+// columns and tables the agent reads that the base schema leaves to later builds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/clock.h"
+#include "config/conexao.h"
+#include "config/configuracao.h"
+#include "config/extra_controller.h"
+#include "platform/ini_file.h"
+#include "sample_installation.h"
+#include "support/temp_dir.h"
+#include "support/test_database.h"
+
+namespace quor::agent::test {
+
+namespace fs = std::filesystem;
+
+inline void ensureColumn(db::Connection& c, const std::string& table, const std::string& column,
+                         const std::string& type) {
+    const auto found = c.scalar(
+        "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T AND "
+        "RDB$FIELD_NAME = :C",
+        {{"T", table}, {"C", column}});
+    if (found && found->asInt() == 0)
+        c.execute("ALTER TABLE " + table + " ADD " + column + " " + type);
+}
+
+// What the agent reads beyond the base schema: issuer and city columns of the suite, the invoice
+// columns of the period queries, FRENTE and (unless told otherwise) PARAMETROS.ENVIO_XML.
+inline void addAgentColumns(db::Connection& c, bool withEnvioXml) {
+    for (const auto& [column, type] : std::vector<std::pair<std::string, std::string>>{
+             {"DATA_INSC_JUNTA_COMERCIAL", "DATE"},
+             {"RESPONSAVEL", "VARCHAR(60)"},
+             {"HOME_PAGE", "VARCHAR(100)"},
+             {"CONTRIBUINTE_IPI", "VARCHAR(1)"},
+             {"FORMA_PGTO_ICMS", "VARCHAR(20)"},
+             {"INSCRICAO_JUNTA_COMERCIAL", "VARCHAR(20)"}})
+        ensureColumn(c, "EMITENTE", column, type);
+    ensureColumn(c, "CIDADES", "CIDADE", "VARCHAR(60)");
+    ensureColumn(c, "CIDADES", "CODIGO", "INTEGER");
+    ensureColumn(c, "NFCE", "NFCE_CHAVE_ACESSO", "VARCHAR(44)");
+    ensureColumn(c, "NFCE", "DATA_VENDA", "DATE");
+    ensureColumn(c, "NFCE", "NFCE_AMBIENTE", "INTEGER");
+    ensureColumn(c, "NFCE", "NFCE_STATUS", "VARCHAR(30)");
+    ensureColumn(c, "NFCE", "NFCE_MODELO", "CHAR(2)");
+    ensureColumn(c, "NFE", "NFE_CHAVE_ACESSO", "VARCHAR(44)");
+    ensureColumn(c, "NFE", "NFE_DATA_EMISSAO", "DATE");
+    ensureColumn(c, "NFE", "NFE_STATUS", "VARCHAR(30)");
+    ensureColumn(c, "NFE", "NFE_AMBIENTE", "INTEGER");
+    const auto frente =
+        c.scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'FRENTE'");
+    if (frente && frente->asInt() == 0)
+        c.execute(
+            "CREATE TABLE FRENTE (ID INTEGER NOT NULL PRIMARY KEY, NFCE_CHAVE_ACESSO VARCHAR(44), "
+            "DATA_VENDA DATE, NFCE_AMBIENTE INTEGER, NFCE_STATUS VARCHAR(30), NFCE_MODELO "
+            "CHAR(2))");
+    if (withEnvioXml) ensureColumn(c, "PARAMETROS", "ENVIO_XML", "VARCHAR(6)");
+}
+
+class AgentInstallation {
+  public:
+    explicit AgentInstallation(bool withEnvioXml = true)
+        : clock_(std::make_shared<TestClock>(makeDateTime(2025, 3, 10, 9, 0, 0))) {
+        sample::SampleOptions options;
+        options.host = "127.0.0.1";
+        options.port = quor::test::testDbPort();
+        installation_ = sample::createSampleInstallation(root_.path(), options);
+        {
+            auto c = db::Connection::open(installation_.connection);
+            addAgentColumns(*c, withEnvioXml);
+        }
+        setAgentClock(clock_);
+    }
+    ~AgentInstallation() {
+        TInstanciaController::GetInstance().Conexao().Desconectar();
+        TExtraController::setEcho({});
+        setConfiguracao(nullptr);
+        setAgentClock(nullptr);
+    }
+
+    const fs::path& dir() const { return installation_.installDir; }
+    const fs::path& root() const { return root_.path(); }
+    fs::path r2() const { return dir() / "R2"; }
+    TestClock& clock() { return *clock_; }
+    std::unique_ptr<db::Connection> connect() const {
+        return db::Connection::open(installation_.connection);
+    }
+    const sample::SampleInstallation& installation() const { return installation_; }
+
+    void writeIni(const std::string& ip, const std::string& path, const std::string& port) {
+        fs::remove(dir() / "Conexao.ini");
+        platform::IniFile ini(dir() / "Conexao.ini");
+        ini.write("CONEXAO", "IP_SERVIDOR", ip);
+        ini.write("CONEXAO", "RETAGUARDA", path);
+        ini.write("CONEXAO", "PORTA", port);
+        ini.save();
+    }
+    // Loads the configuration from the agent's folder into the process-wide slot.
+    void loadConfiguration() { setConfiguracao(TConfiguracaoController::PegaConfiguracao(dir())); }
+    void createR2() { fs::create_directories(r2()); }
+
+    // The log file's lines for the clock's current month, without CR LF and "-- moment - ".
+    std::vector<std::string> logMessages() const {
+        std::vector<std::string> messages;
+        const auto configuracao = Configuracao();
+        std::ifstream in(TExtraController::logFilePath(*configuracao, clock_->now()),
+                         std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const auto cut = line.find(" - ");
+            messages.push_back(cut == std::string::npos ? line : line.substr(cut + 3));
+        }
+        return messages;
+    }
+
+  private:
+    quor::test::TempDir root_;
+    sample::SampleInstallation installation_;
+    std::shared_ptr<TestClock> clock_;
+};
+
+inline std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void writeAll(const fs::path& file, const std::string& content,
+                     fs::perms perms = fs::perms::owner_read | fs::perms::owner_write) {
+    std::ofstream(file, std::ios::binary) << content;
+    fs::permissions(file, perms | fs::perms::group_read | fs::perms::others_read);
+}
+
+}  // namespace quor::agent::test

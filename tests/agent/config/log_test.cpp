@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "config/agent_files.h"
+#include "config/extra_controller.h"
+#include "support/temp_dir.h"
+
+namespace quor::agent {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// An agent folder with its configuration loaded, a clock and the echoes collected.
+class LogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setAgentClock(clock);
+        setConfiguracao(TConfiguracaoController::PegaConfiguracao(agent.path()));
+        TExtraController::setEcho([this](const std::string& text) { echoes.push_back(text); });
+    }
+    void TearDown() override {
+        TExtraController::setEcho({});
+        setConfiguracao(nullptr);
+        setAgentClock(nullptr);
+    }
+    fs::path logFile(const char* name) const { return agent / "R2" / name; }
+
+    quor::test::TempDir agent;
+    std::shared_ptr<TestClock> clock =
+        std::make_shared<TestClock>(makeDateTime(2025, 3, 31, 23, 59, 59, 7));
+    std::vector<std::string> echoes;
+};
+
+TEST_F(LogTest, lines_go_to_the_month_file_and_roll_over_with_the_month) {
+    fs::create_directories(agent / "R2");
+    TExtraController::GravaLog("backup concluido!");
+    clock->advance(std::chrono::milliseconds(993));  // 01/04 00:00:00:000
+    TExtraController::GravaLog("Iniciando rotina de backup");
+
+    EXPECT_EQ(readFile(logFile("BackupRetagurda_03_2025.log")),
+              "-- 31/03 23:59:59:007 - backup concluido!\r\n");
+    EXPECT_EQ(readFile(logFile("BackupRetagurda_04_2025.log")),
+              "-- 01/04 00:00:00:000 - Iniciando rotina de backup\r\n");
+    EXPECT_EQ(echoes,
+              (std::vector<std::string>{"31/03 23:59:59:007 - backup concluido!",
+                                        "01/04 00:00:00:000 - Iniciando rotina de backup"}));
+}
+
+TEST_F(LogTest, without_r2_the_line_is_lost_on_the_window_too) {
+    TExtraController::GravaLog("linha perdida");
+    EXPECT_FALSE(fs::exists(agent / "R2"));
+    EXPECT_TRUE(echoes.empty());
+}
+
+TEST_F(LogTest, without_configuration_nothing_is_written) {
+    fs::create_directories(agent / "R2");
+    setConfiguracao(nullptr);
+    TExtraController::GravaLog("antes da configuracao");
+    EXPECT_TRUE(fs::is_empty(agent / "R2"));
+    EXPECT_TRUE(echoes.empty());
+}
+
+TEST_F(LogTest, accents_are_written_as_utf8_text) {
+    fs::create_directories(agent / "R2");
+    TExtraController::GravaLog("gbak.exe não encontrado: SÃO JOÃO");
+    EXPECT_EQ(readFile(logFile("BackupRetagurda_03_2025.log")),
+              "-- 31/03 23:59:59:007 - gbak.exe não encontrado: SÃO JOÃO\r\n");
+}
+
+TEST_F(LogTest, error_helper_logs_then_raises_unless_handled) {
+    fs::create_directories(agent / "R2");
+    EXPECT_THROW(
+        {
+            try {
+                TExtraController::GerarException("Erro ao consultar Emitente!", "motivo", false);
+            } catch (const AgentError& e) {
+                EXPECT_STREQ(e.what(), "Erro ao consultar Emitente!\r\nmotivo");
+                throw;
+            }
+        },
+        AgentError);
+    EXPECT_NO_THROW(TExtraController::GerarException("tratado", "x", true));
+    EXPECT_EQ(readFile(logFile("BackupRetagurda_03_2025.log")),
+              "-- 31/03 23:59:59:007 - ERRO: Erro ao consultar Emitente!\r\nmotivo\r\n"
+              "-- 31/03 23:59:59:007 - ERRO: tratado\r\nx\r\n");
+}
+
+TEST_F(LogTest, two_threads_logging_at_once_lose_no_line) {
+    fs::create_directories(agent / "R2");
+    TExtraController::setEcho({});
+    constexpr int kLines = 400;
+    auto writer = [](const std::string& who) {
+        for (int i = 0; i < kLines; ++i) TExtraController::GravaLog(who + std::to_string(i));
+    };
+    std::thread window(writer, "janela "), backup(writer, "backup ");
+    window.join();
+    backup.join();
+
+    std::istringstream lines(readFile(logFile("BackupRetagurda_03_2025.log")));
+    std::set<std::string> seen;
+    std::string line;
+    while (std::getline(lines, line)) {
+        ASSERT_TRUE(line.starts_with("-- 31/03 23:59:59:007 - ") && line.ends_with("\r")) << line;
+        seen.insert(line.substr(24, line.size() - 25));
+    }
+    EXPECT_EQ(seen.size(), 2u * kLines);
+    EXPECT_TRUE(seen.count("janela 0") && seen.count("backup 399"));
+}
+
+}  // namespace
+}  // namespace quor::agent
