@@ -1,0 +1,135 @@
+// The IBPT CSV reader on hand-made lines and on real tables as IBPT publishes them.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "reference_data/ibpt_table.h"
+#include "reference_data/line_script.h"
+#include "support/temp_dir.h"
+
+namespace quor::test {
+namespace {
+
+using release::IbptTable;
+using release::parseIbptCsv;
+using release::TabelaIbpt;
+using ::testing::ElementsAreArray;
+
+const std::string kHeader =
+    "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;"
+    "vigenciainicio;vigenciafim;chave;versao;fonte\n";
+
+std::string dataFile(const std::string& name) {
+    return std::string(QUOR_SOURCE_DIR) + "/tests/data/ibpt/" + name;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(IbptFields, split_at_semicolons_outside_quotes_unquoted_and_trimmed) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"a;b;c", {"a", "b", "c"}},
+        {"", {""}},
+        {";", {"", ""}},
+        {" a ;\t b\t; c", {"a", "b", "c"}},
+        {"\"x;y\";z", {"x;y", "z"}},
+        {"\" padded \";z", {"padded", "z"}},
+        {"\"say \"\"hi\"\"\";z", {"say \"hi\"", "z"}},
+        {"\"closed\"tail;z", {"closedtail", "z"}},
+        {"mid\"quote;z", {"mid\"quote", "z"}},
+        {"\"unclosed;z", {"unclosed;z"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(release::splitIbptFields(c.line), c.fields) << c.line;
+}
+
+TEST(IbptFields, a_rate_that_is_not_a_plain_number_reads_zero) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {{"13.45", 13.45}, {" 7,5 ", 7.5}, {"0", 0},   {"-1.25", -1.25},
+                          {"+2", 2},        {".5", 0.5},    {"", 0},    {"abc", 0},
+                          {"1e3", 0},       {"nan", 0},     {"inf", 0}, {"1.2.3", 0},
+                          {"1,2.3", 0},     {"-", 0},       {"12-", 0}, {"0x10", 0}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(release::rateOrZero(c.text), c.value) << c.text;
+}
+
+TEST(IbptCsv, skips_the_header_and_counts_lines_that_are_not_items) {
+    const std::string text =
+        kHeader +
+        "0101210012;01;0;\"Cavalos\";13.45;15.45;20.00;0.00;20/04/2023;31/05/2023;K;V;F\n"
+        "01012100;;0;\"too few fields\";1;2;3;4;;;;\n"
+        "01012100;;0;\"too many\";1;2;3;4;;;;;;\n"
+        "01012100;;;\"empty kind\";1;2;3;4;;;;;\n"
+        "01012100;;7;\"unknown kind\";1;2;3;4;;;;;\n"
+        "\n"
+        "0101;;2;\"LC 116\";x;;1;2;;;;;\n"
+        "123456789;;1;\"NBS\";;;;;;;;;\n";
+    const auto csv = parseIbptCsv(text);
+    ASSERT_EQ(csv.itens.size(), 3u);
+    EXPECT_EQ(csv.linhasIgnoradas, 5u);
+    const auto& ncm = csv.itens[0];
+    EXPECT_EQ(ncm.Codigo, "0101210012");
+    EXPECT_EQ(ncm.Excecao, "01");
+    EXPECT_EQ(ncm.Tabela, TabelaIbpt::NCM);
+    EXPECT_EQ(ncm.Descricao, "Cavalos");
+    EXPECT_DOUBLE_EQ(ncm.NacionalFederal, 13.45);
+    EXPECT_DOUBLE_EQ(ncm.ImportadosFederal, 15.45);
+    EXPECT_DOUBLE_EQ(ncm.Estadual, 20.0);
+    EXPECT_DOUBLE_EQ(ncm.Municipal, 0.0);
+    EXPECT_EQ(csv.itens[1].Tabela, TabelaIbpt::LC116);
+    EXPECT_DOUBLE_EQ(csv.itens[1].NacionalFederal, 0.0);
+    EXPECT_EQ(csv.itens[2].Tabela, TabelaIbpt::NBS);
+    EXPECT_TRUE(parseIbptCsv(kHeader).itens.empty());
+    EXPECT_TRUE(parseIbptCsv("").itens.empty());
+}
+
+// A real table: every record is an item whatever the line ends, and the Windows-1252 0x85 (an
+// ellipsis) stays inside its record instead of breaking it.
+TEST(IbptCsv, real_state_table_reads_every_record_with_lf_or_crlf) {
+    const std::string lf = readBytes(dataFile("TabelaIBPTaxSP.csv"));
+    ASSERT_FALSE(lf.empty());
+    std::string crlf;
+    for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+
+    TempDir dir;
+    for (const auto& [name, bytes] : {std::pair{"lf.csv", lf}, std::pair{"crlf.csv", crlf}}) {
+        const auto path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        IbptTable table;
+        ASSERT_TRUE(table.AbrirTabela(path)) << name;
+        EXPECT_EQ(table.LinhasIgnoradas(), 0u) << name;
+        const auto& items = table.Itens();
+        ASSERT_EQ(items.size(), 12096u) << name;
+        auto kind = [&](TabelaIbpt t) {
+            return std::count_if(items.begin(), items.end(),
+                                 [&](const auto& i) { return i.Tabela == t; });
+        };
+        EXPECT_EQ(kind(TabelaIbpt::NCM), 11038) << name;
+        EXPECT_EQ(kind(TabelaIbpt::NBS), 860) << name;
+        EXPECT_EQ(kind(TabelaIbpt::LC116), 198) << name;
+        const auto tuna = std::find_if(items.begin(), items.end(),
+                                       [](const auto& i) { return i.Codigo == "03023500"; });
+        ASSERT_NE(tuna, items.end()) << name;
+        EXPECT_NE(tuna->Descricao.find("…"), std::string::npos) << tuna->Descricao;
+    }
+}
+
+TEST(IbptCsv, missing_file_raises_and_a_header_only_file_holds_no_item) {
+    TempDir dir;
+    IbptTable table;
+    EXPECT_THROW(table.AbrirTabela((dir / "TabelaIBPTAC.csv").string()), release::ScriptFileError);
+    std::ofstream((dir / "empty.csv").string(), std::ios::binary) << kHeader;
+    EXPECT_FALSE(table.AbrirTabela((dir / "empty.csv").string()));
+}
+
+}  // namespace
+}  // namespace quor::test

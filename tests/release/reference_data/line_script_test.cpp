@@ -1,0 +1,194 @@
+// Reading and running line scripts: line splitting, encodings, unreadable files, and the two
+// failure modes of the benefit-code and NCM loaders on the real server.
+#include "reference_data/line_script.h"
+
+#include <gmock/gmock.h>
+
+#include "reference_data_fixture.h"
+
+namespace quor::test {
+namespace {
+
+using release::ScriptFileError;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+struct SplitCase {
+    const char* text;
+    std::vector<std::string> lines;
+};
+
+TEST(LineScriptText, splits_at_every_line_end_without_inventing_a_last_line) {
+    const SplitCase cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\n\n", {"a", ""}},
+        {"a\rb", {"a", "b"}},
+        {"\n", {""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(release::splitLines(c.text), c.lines)
+            << "text: " << testing::PrintToString(c.text);
+}
+
+TEST(LineScriptText, byte_order_mark_selects_the_encoding_else_windows_1252) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // 0x85 is the ellipsis in Windows-1252, not a line break.
+        {"windows-1252", "A\xC7\xC3O\nx\x85y\r\n", {"AÇÃO", "x…y"}},
+        {"utf-8 bom",
+         "\xEF\xBB\xBF"
+         "AÇÃO\nb",
+         {"AÇÃO", "b"}},
+        {"utf-16le bom",
+         std::string("\xFF\xFE"
+                     "A\0\xC7\0\n\0b\0",
+                     10),
+         {"AÇ", "b"}},
+        {"utf-16be bom", std::string("\xFE\xFF\0A\0\xC7\0\n\0b", 10), {"AÇ", "b"}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const auto path = (dir / c.name).string();
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        EXPECT_EQ(release::loadLineScript(path), c.lines) << c.name;
+    }
+}
+
+TEST(LineScriptText, unreadable_file_raises_naming_it) {
+    TempDir dir;
+    for (const auto& path : {(dir / "missing.sql").string(), dir.path().string()}) {
+        try {
+            release::loadLineScript(path);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const ScriptFileError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(path));
+        }
+    }
+}
+
+class LineScriptRun : public ReferenceDataTest {};
+
+const char* const kInsertBenefit1 =
+    "INSERT INTO BENEFICIO_FISCAL (ID, UF, CODIGO) VALUES (1, 'SP', 'SP800001')";
+const char* const kInsertBenefit2 =
+    "INSERT INTO BENEFICIO_FISCAL (ID, UF, CODIGO) VALUES (2, 'SP', 'SP800002')";
+const char* const kInsertBenefit3 =
+    "INSERT INTO BENEFICIO_FISCAL (ID, UF, CODIGO) VALUES (3, 'SP', 'SP800003')";
+const char* const kInsertBenefit4 =
+    "INSERT INTO BENEFICIO_FISCAL (ID, UF, CODIGO) VALUES (4, 'SP', 'SP800004')";
+
+std::string script(std::initializer_list<const char*> lines) {
+    std::string s;
+    for (const char* l : lines) s += std::string(l) + "\r\n";
+    return s;
+}
+
+TEST_F(LineScriptRun, benefit_codes_run_every_line_and_log_its_zero_based_index) {
+    writeRelease("CodigosBeneficioFiscal.sql",
+                 script({kInsertBenefit1, kInsertBenefit2, kInsertBenefit3}));
+    reference.InsertCodigosBeneficioFiscal();
+    const std::string prefix = "14 Release 9161 ...  " + Origem + "CodigosBeneficioFiscal.sql  ";
+    EXPECT_THAT(op.lines, ElementsAre(prefix + "0", prefix + "1", prefix + "2"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BENEFICIO_FISCAL"), 3);
+}
+
+TEST_F(LineScriptRun, stop_at_first_failure_stops_at_a_blank_line_and_keeps_earlier_lines) {
+    writeRelease("CodigosBeneficioFiscal.sql",
+                 script({kInsertBenefit1, kInsertBenefit2, "", kInsertBenefit4}));
+    EXPECT_THROW(reference.InsertCodigosBeneficioFiscal(), db::DbError);
+    EXPECT_EQ(op.lines.size(), 2u);
+    EXPECT_THAT(column("SELECT ID FROM BENEFICIO_FISCAL ORDER BY ID"), ElementsAre("1", "2"));
+}
+
+TEST_F(LineScriptRun, state_benefit_loaders_log_nothing_and_stop_at_a_failing_line) {
+    struct Case {
+        const char* file;
+        void (release::ReferenceData::*load)();
+    };
+    const Case cases[] = {
+        {"ScriptCodigoBenfGO.sql", &release::ReferenceData::InsertCodigosBeneficioFiscalGO},
+        {"ScriptCodigoBenfDF.sql", &release::ReferenceData::InsertCodigosBeneficioFiscalDF},
+    };
+    for (const auto& c : cases) {
+        db().execute("DELETE FROM BENEFICIO_FISCAL");
+        writeRelease(c.file,
+                     script({kInsertBenefit1, "INSERT INTO NADA VALUES (1)", kInsertBenefit3}));
+        EXPECT_THROW((reference.*c.load)(), db::DbError) << c.file;
+        EXPECT_THAT(column("SELECT ID FROM BENEFICIO_FISCAL"), ElementsAre("1")) << c.file;
+        EXPECT_TRUE(op.lines.empty()) << c.file;
+    }
+}
+
+TEST_F(LineScriptRun, missing_script_raises_before_any_statement) {
+    EXPECT_THROW(reference.InsertCodigosBeneficioFiscal(), ScriptFileError);
+    EXPECT_THROW(reference.InsertCodigosBeneficioFiscalGO(), ScriptFileError);
+    EXPECT_TRUE(op.lines.empty());
+}
+
+TEST_F(LineScriptRun, windows_1252_script_text_reaches_the_database_as_written) {
+    writeRelease("ScriptCodigoBenfGO.sql",
+                 "INSERT INTO BENEFICIO_FISCAL (ID, DESCRICAO) VALUES (1, 'ISEN\xC7\xC3O \x85')\n");
+    reference.InsertCodigosBeneficioFiscalGO();
+    EXPECT_THAT(column("SELECT DESCRICAO FROM BENEFICIO_FISCAL"), ElementsAre("ISENÇÃO …"));
+}
+
+// NCM-SH: every line is run and logged with its 1-based counter, failures included.
+TEST_F(LineScriptRun, ncm_sh_load_counts_and_logs_every_line_including_a_failing_one) {
+    db().execute("INSERT INTO NCM_SH (CODIGO) VALUES ('OLD')");
+    const char* l1 =
+        "INSERT INTO NCM_SH (CODIGO, DESCRICAO, UN) VALUES ('01012100', 'Cavalos', 'UN')";
+    const char* l2 = "INSERT INTO NCM_SH (CODIGO) VALUES ('0101210012345')";  // too long: fails
+    const char* l3 = "INSERT INTO NCM_SH (CODIGO, IPI) VALUES ('01012900', '0')";
+    writeRelease("TabelaNCM-SH.sql", script({l1, l2, l3}));
+
+    reference.InsertNCM_SH();
+    EXPECT_THAT(takeLines(),
+                ElementsAre("Limpando TabelaNCM-SH ... ", "Ajustando estrutura TabelaNCM-SH ... ",
+                            "Atualizando TabelaNCM-SH ...  Em:" + Origem + "TabelaNCM-SH.sql",
+                            std::string("1-") + l1, std::string("2-") + l2, std::string("3-") + l3,
+                            "Atualizado TabelaNCM-SH ...3 NCM Inseridos"));
+    EXPECT_THAT(column("SELECT CODIGO FROM NCM_SH ORDER BY CODIGO"),
+                ElementsAre("01012100", "01012900"));
+
+    // Again: the columns exist now, so no structure line; the table is reloaded, not appended.
+    reference.InsertNCM_SH();
+    const auto again = takeLines();
+    EXPECT_EQ(again.size(), 6u);
+    EXPECT_EQ(again[0], "Limpando TabelaNCM-SH ... ");
+    EXPECT_EQ(again[1], "Atualizando TabelaNCM-SH ...  Em:" + Origem + "TabelaNCM-SH.sql");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM NCM_SH"), 2);
+}
+
+TEST_F(LineScriptRun, ncm_sh_load_without_its_script_leaves_the_table_empty_and_no_end_line) {
+    db().execute("INSERT INTO NCM_SH (CODIGO) VALUES ('OLD')");
+    EXPECT_THROW(reference.InsertNCM_SH(), ScriptFileError);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM NCM_SH"), 0);
+    ASSERT_FALSE(op.lines.empty());
+    EXPECT_THAT(op.lines.back(), HasSubstr("Atualizando TabelaNCM-SH ...  Em:"));
+}
+
+TEST_F(LineScriptRun, april_2023_table_logs_each_executed_line_and_stops_at_the_first_failure) {
+    const char* ok1 = "INSERT INTO IBPT (NCM, UF) VALUES ('01012100', 'SP')";
+    const char* ok2 = "INSERT INTO IBPT (NCM, UF) VALUES ('01012900', 'SP')";
+    writeRelease("NovaIBPTAbr2023.sql",
+                 script({ok1, ok2, "INSERT INTO IBPT (NADA) VALUES (1)", ok1}));
+    const std::string file = Origem + "NovaIBPTAbr2023.sql";
+    EXPECT_THROW(reference.InsertSQLNovaTabelaNCM2023(), db::DbError);
+    EXPECT_THAT(op.lines,
+                ElementsAre("14 Release 9161 carregando sql tabela NCM ...  " + file + "  ",
+                            "15 Release 9161 Insertando nova tabela NCM ...  " + file + "  0",
+                            "15 Release 9161 Insertando nova tabela NCM ...  " + file + "  1"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IBPT"), 2);
+}
+
+}  // namespace
+}  // namespace quor::test

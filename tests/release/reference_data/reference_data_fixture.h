@@ -1,0 +1,88 @@
+#pragma once
+// What the reference-data tests share: a fresh database on the local server with the tables the
+// loaders fill, a release folder of real files, an operator that records the run log and the
+// message boxes, and the loaders bound to both.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "reference_data/reference_data.h"
+#include "support/temp_dir.h"
+#include "support/test_database.h"
+#include "update_run/operator.h"
+#include "update_run/statement_runner.h"
+
+namespace quor::test {
+
+class RecordingOperator : public release::Operator {
+  public:
+    void logLine(const std::string& line) override { lines.push_back(line); }
+    void progress(const std::string&) override {}
+    void messageBox(const release::MessageBoxRequest& request) override {
+        boxes.push_back(request);
+    }
+    void pause(std::chrono::milliseconds) override {}
+
+    std::vector<std::string> lines;
+    std::vector<release::MessageBoxRequest> boxes;
+};
+
+// IBPT as the catalogue creates it, with its key trigger.
+inline constexpr const char* kIbptTable = R"SQL(
+CREATE TABLE IBPT (ID INTEGER NOT NULL, UF VARCHAR(2), NCM VARCHAR(8), EX VARCHAR(2),
+    TABELA VARCHAR(2), DESCRICAO VARCHAR(500), NACIONAL NUMERIC(18,4), IMPORTADO NUMERIC(18,4),
+    ESTADUAL NUMERIC(18,4), MUNICIPAL NUMERIC(18,4), CONSTRAINT PK_IBPT PRIMARY KEY (ID));
+CREATE GENERATOR IBPT_GEN;
+SET TERM ^ ;
+CREATE TRIGGER IBPT_ID FOR IBPT ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.ID IS NULL OR NEW.ID = 0) THEN NEW.ID = GEN_ID(IBPT_GEN, 1);
+END^
+SET TERM ; ^
+)SQL";
+
+// The other tables the loaders read or fill, reduced to the columns they use (without the
+// columns the loaders add themselves).
+inline constexpr const char* kReferenceTables = R"SQL(
+CREATE TABLE NCM_SH (CODIGO VARCHAR(10), DESCRICAO VARCHAR(300));
+CREATE TABLE BENEFICIO_FISCAL (ID INTEGER, UF VARCHAR(2), CODIGO VARCHAR(10),
+    DESCRICAO VARCHAR(200));
+CREATE TABLE EMITENTE (ID INTEGER, UF CHAR(2));
+CREATE TABLE MDE (ID INTEGER, CHAVE VARCHAR(44), IMPORTACAO VARCHAR(1));
+CREATE TABLE NOTA_COMPRA (ID INTEGER, NFE_CHAVE VARCHAR(44));
+)SQL";
+
+class ReferenceDataTest : public ::testing::Test {
+  protected:
+    ReferenceDataTest() {
+        database.run(kIbptTable);
+        database.run(kReferenceTables);
+    }
+
+    // Writes bytes as they are (the release's files are Windows-1252 unless they carry a BOM).
+    void writeRelease(const std::string& name, const std::string& bytes) {
+        const auto path = releaseDir / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    db::Connection& db() { return database.connection(); }
+    long long count(const std::string& sql) { return db().scalar(sql)->asInt(); }
+    std::vector<std::string> column(const std::string& sql) {
+        std::vector<std::string> values;
+        for (const auto& row : db().query(sql)) values.push_back(row[0].asString());
+        return values;
+    }
+    std::vector<std::string> takeLines() { return std::exchange(op.lines, {}); }
+
+    TestDatabase database;
+    TempDir releaseDir;
+    const std::string Origem = releaseDir.path().string() + "/";
+    RecordingOperator op;
+    release::StatementRunner run{[this]() -> db::Connection& { return db(); }, op};
+    release::ReferenceData reference{run, Origem};
+};
+
+}  // namespace quor::test
