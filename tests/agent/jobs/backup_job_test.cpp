@@ -1,0 +1,221 @@
+#include "jobs/backup_job.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "agent/agent_fixture.h"
+#include "platform/process.h"
+#include "support/tcp_proxy.h"
+#include "zip/zip_archive.h"
+
+namespace quor::agent {
+namespace {
+
+namespace fs = std::filesystem;
+using test::AgentInstallation;
+using test::readAll;
+using test::writeAll;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr auto kExecutable = fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec;
+
+// 2025-03-15 was a Saturday.
+LocalDateTime saturday() {
+    return makeDateTime(2025, 3, 15, 11, 5, 0);
+}
+
+class BackupJobTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        agent.clock().set(saturday());
+        agent.createR2();  // so the job's first log lines are kept
+        agent.loadConfiguration();
+    }
+    fs::path tool() const { return agent.dir() / "gbak"; }
+    fs::path archive() const { return agent.r2() / "CopiaSeguranca_sab_Quor.zip"; }
+    fs::path backupFile() const { return agent.r2() / "CopiaSeguranca_sab_Quor.fbk"; }
+    void installRealTool() const { fs::create_symlink("/usr/bin/gbak", tool()); }
+    void installScript(const std::string& body) const {
+        writeAll(tool(), "#!/bin/sh\n" + body + "\n", kExecutable);
+    }
+    // Restores the archive's backup into a new database and reads the issuer's trade name.
+    std::string restoredFantasia() const {
+        const auto restoreDir = agent.root() / "restore";
+        fs::create_directories(restoreDir);
+        fs::permissions(restoreDir, fs::perms::all);
+        zip::extractZipEntry(archive(), "CopiaSeguranca_sab_Quor.fbk", restoreDir / "copia.fbk");
+        fs::permissions(restoreDir / "copia.fbk", fs::perms::all);
+        const auto restored = restoreDir / "restaurado.fdb";
+        fs::remove(restored);
+        platform::ProcessOptions options;
+        options.extraEnv = {{"ISC_USER", "SYSDBA"}, {"ISC_PASSWORD", agentDbPassword()}};
+        const auto result = platform::runAndWait(
+            {"/usr/bin/gbak", "-c", (restoreDir / "copia.fbk").string(),
+             "127.0.0.1/" + quor::test::testDbPort() + ":" + restored.string()},
+            options);
+        EXPECT_EQ(result.exitCode, 0) << result.errorText;
+        db::ConnectionParams params = agent.installation().connection;
+        params.database = "127.0.0.1/" + quor::test::testDbPort() + ":" + restored.string();
+        params.charset = "UTF8";
+        auto c = db::Connection::open(params);
+        const auto name = c->scalar("SELECT FANTASIA FROM EMITENTE")->asString();
+        c->dropDatabase();
+        return name;
+    }
+    std::vector<std::string> errorFileLines() const {
+        std::istringstream in(readAll(agent.dir() / "backup_error.log"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    AgentInstallation agent;
+};
+
+TEST_F(BackupJobTest, backup_leaves_one_weekday_archive_that_restores) {
+    installRealTool();
+    TBackuptIntegracaoController::comandaBackpIntegra("1");
+    TBackupIntegraCorvaneController::aguardaBackups();
+
+    const std::string dir = agent.dir().string() + "/";
+    EXPECT_THAT(
+        agent.logMessages(),
+        ElementsAre("Iniciano geracao de backup: na inicializacao do windows",
+                    "Iniciando rotina de backup", "caminho gbak.exe: " + dir + "gbak",
+                    "Usando comando: " + dir + "gbak -b -v -user SYSDBA \"127.0.0.1/" +
+                        quor::test::testDbPort() + ":" + dir + "Quor.fdb\" \"" + dir +
+                        "R2/CopiaSeguranca_sab_Quor.fbk\"",
+                    "zipando script do backup", "removendo arquivo fbk", "backup concluido!"));
+    EXPECT_THAT(readAll(agent.r2() / "BackupRetagurda_03_2025.log"),
+                Not(HasSubstr(agentDbPassword())));
+
+    const auto entries = zip::listZip(archive());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "CopiaSeguranca_sab_Quor.fbk");
+    EXPECT_TRUE(entries[0].deflated);
+    EXPECT_FALSE(fs::exists(backupFile()));
+    EXPECT_FALSE(fs::exists(agent.dir() / "backup_error.log"));
+    EXPECT_EQ(restoredFantasia(), "MERCADO SÃO JOÃO");
+}
+
+TEST_F(BackupJobTest, three_runs_on_one_day_leave_one_archive_holding_the_last) {
+    installRealTool();
+    for (int run = 1; run <= 3; ++run) {
+        agent.connect()->execute("UPDATE EMITENTE SET FANTASIA = :F",
+                                 {{"F", "RODADA " + std::to_string(run)}});
+        EXPECT_EQ(TBackuptIntegracaoController::executaBackup(std::to_string(run)),
+                  BackupOutcome::ArchiveWritten);
+        agent.clock().advance(std::chrono::hours(2));
+    }
+    std::vector<std::string> archives;
+    for (const auto& entry : fs::directory_iterator(agent.r2()))
+        if (entry.path().extension() != ".log" && entry.path().extension() != ".lock")
+            archives.push_back(entry.path().filename().string());
+    EXPECT_THAT(archives, ElementsAre("CopiaSeguranca_sab_Quor.zip"));
+    EXPECT_EQ(restoredFantasia(), "RODADA 3");
+}
+
+TEST_F(BackupJobTest, creates_r2_when_missing) {
+    installRealTool();
+    fs::remove_all(agent.r2());
+    EXPECT_EQ(TBackupIntegraCorvaneController::GeraBackupDBIntegra(),
+              BackupOutcome::ArchiveWritten);
+    EXPECT_EQ(zip::listZip(archive()).size(), 1u);
+    // The log lives in R2 too: only the lines after its creation are kept.
+    EXPECT_THAT(agent.logMessages(), Contains("backup concluido!"));
+}
+
+struct FailureCase {
+    const char* name;
+    const char* script;   // body of the tool beside the agent; "" = no tool; "real" = gbak
+    const char* logLine;  // the last log line, %s = the tool's path
+    bool fbkLeft;
+};
+
+class BackupFailureTest : public BackupJobTest,
+                          public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(BackupFailureTest, failure_logs_its_line_and_keeps_the_previous_archive) {
+    const auto& c = GetParam();
+    quor::test::TcpProxy proxy("127.0.0.1", std::stoi(quor::test::testDbPort()));
+    const std::string script = c.script;
+    if (script == "real") {
+        // The database server cannot be reached: the tool itself reports the failure.
+        installRealTool();
+        agent.writeIni("127.0.0.1", agent.installation().database.string(),
+                       std::to_string(proxy.port()));
+        agent.loadConfiguration();
+        proxy.cut();
+    } else if (script == "not executable") {
+        writeAll(tool(), "#!/bin/sh\nexit 0\n");
+    } else if (!script.empty()) {
+        installScript(script);
+    }
+    writeAll(archive(), "previous archive");
+
+    EXPECT_EQ(TBackuptIntegracaoController::executaBackup("4"), BackupOutcome::Failed);
+
+    const auto log = agent.logMessages();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "Iniciano geracao de backup: ");
+    std::string expected = c.logLine;
+    if (auto at = expected.find("%s"); at != std::string::npos)
+        expected.replace(at, 2, tool().string());
+    EXPECT_TRUE(log.back().starts_with(expected)) << log.back();
+    EXPECT_THAT(log, Not(Contains("backup concluido!")));
+    EXPECT_EQ(readAll(archive()), "previous archive");
+    EXPECT_EQ(fs::exists(backupFile()), c.fbkLeft);
+    EXPECT_THAT(errorFileLines(),
+                ElementsAre("2025-03-15 11:05:00 - Erro ao gerar backup: Operation aborted\r"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, BackupFailureTest,
+    ::testing::Values(
+        FailureCase{"missing_tool", "", "gbak.exe não encontrado: %s", false},
+        FailureCase{"tool_cannot_start", "not executable", "falha ao iniciar processo do gbak",
+                    false},
+        FailureCase{"exit_code_1", "exit 1", "gbak.exe finalizou com erro - código: 1", false},
+        FailureCase{"killed_tool", "kill -9 $$", "gbak.exe finalizou com erro - código: 137",
+                    false},
+        FailureCase{"unreachable_database", "real", "gbak.exe finalizou com erro - código: 1",
+                    false},
+        FailureCase{"success_without_file", "exit 0", "arquivo .fbk não foi gerado", false},
+        // The backup "file" is a folder: it exists but cannot be zipped.
+        FailureCase{"zip_fails", "mkdir \"$6\"", "erro ao zipar backup: ", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BackupJobTest, jobs_started_together_run_one_after_the_other) {
+    // Each run of the tool records its start and end; the lock must keep them from overlapping.
+    const auto marks = agent.root() / "marks";
+    installScript("echo start >> \"" + marks.string() +
+                  "\"\nsleep 0.2\necho \"$6\" > \"$6\"\necho end >> \"" + marks.string() + "\"");
+    for (int i = 0; i < 3; ++i) TBackuptIntegracaoController::comandaBackpIntegra("2");
+    TBackupIntegraCorvaneController::aguardaBackups();
+
+    EXPECT_EQ(readAll(marks), "start\nend\nstart\nend\nstart\nend\n");
+    const auto log = agent.logMessages();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Iniciano geracao de backup: entre 11:00 - 12:00"),
+              3);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "backup concluido!"), 3);
+    EXPECT_EQ(zip::listZip(archive()).size(), 1u);
+}
+
+TEST_F(BackupJobTest, remote_server_share_is_unreachable_and_the_job_fails) {
+    installRealTool();
+    agent.writeIni("SERVIDOR", "C:\\TAVIK\\QUOR\\QUOR.FDB", "3050");
+    agent.loadConfiguration();
+    EXPECT_EQ(TBackupIntegraCorvaneController::GeraBackupDBIntegra(), BackupOutcome::Failed);
+    EXPECT_THAT(agent.logMessages(), Not(Contains("backup concluido!")));
+    // Nothing is created under an oddly named local folder.
+    for (const auto& entry : fs::directory_iterator(fs::current_path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("\\\\"));
+}
+
+}  // namespace
+}  // namespace quor::agent
