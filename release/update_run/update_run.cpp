@@ -150,7 +150,7 @@ bool UpdateRun::IniciaIntalacao() {
         stages_->deploy(*this);
         UpdateVersaoBanco(std::to_string(aBuildNova));
         op_.progress("Alinha banco de dados ...");
-        AlinhaBancoDados();
+        AlinhaBancoDados(observadorGates);
         stages_->startPixService(*this);
         op_.pause(std::chrono::milliseconds(500));
     }

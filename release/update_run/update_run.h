@@ -79,6 +79,8 @@ class UpdateRun {
     // The desktop folder (PegaPathDestop); replaceable for tests.
     std::function<std::string()> pegaPathDesktop;
     OpcoesAtualizacao opcoes;
+    // Told of each gate the run's alignment enters (for tests and diagnostics); may be empty.
+    GateObserver observadorGates;
 
     // --- Run state -----------------------------------------------------------------------
     int aBuildNoBanco = 0;

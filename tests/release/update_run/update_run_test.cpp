@@ -1,0 +1,231 @@
+// The pre-check and the run sequence against sample installations on the local server.
+#include "update_run/update_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/ini_file.h"
+#include "update_run/alinha_banco_dados.h"
+#include "update_run_fixture.h"
+
+namespace quor::release::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kConectando = "Realizando conexão com banco de dados Quor.FDB..";
+const char* const kFim = "ATUALIZAÇÃO CONCLUÍDA >>>>>>>>>>> ...";
+const char* const kRecusa = "Esta release só pode ser usada apartir da build 9100\r\nBuild atual: ";
+
+// Records the stages in the order the run calls them.
+struct RecordingStages : Stages {
+    void databaseCopy(UpdateRun&) override { calls.push_back("databaseCopy"); }
+    void closePrograms(UpdateRun&) override { calls.push_back("closePrograms"); }
+    void deploy(UpdateRun&) override { calls.push_back("deploy"); }
+    void startPixService(UpdateRun&) override { calls.push_back("startPixService"); }
+    std::vector<std::string> calls;
+};
+
+struct RunUnderTest {
+    explicit RunUnderTest(const Installation& inst) : run(data, op, &stages) {
+        run.caminhoAtualizacao = inst.installDir();
+        run.pastaRelease = inst.releaseDir();
+        run.pegaPathDesktop = [dir = inst.dir.path()] { return (dir / "Desktop").string(); };
+    }
+    RecordingOperator op;
+    RecordingStages stages;
+    TFDataModule data;
+    UpdateRun run;
+};
+
+std::vector<std::string> boxTexts(const RecordingOperator& op) {
+    std::vector<std::string> texts;
+    for (const auto& b : op.boxes) {
+        EXPECT_EQ(b.caption, "Erro");
+        EXPECT_EQ(b.icon, MessageIcon::Error);
+        texts.push_back(b.text);
+    }
+    return texts;
+}
+
+TEST(PreCheck, database_at_the_release_build_passes_and_runs_no_gate) {
+    Installation inst(9175);
+    RunUnderTest r(inst);
+    EXPECT_TRUE(r.run.IniciaIntalacao());
+    EXPECT_EQ(r.op.log, (std::vector<std::string>{
+                            kConectando, "Build do banco: 9175   Build atual: 9175", kFim}));
+    EXPECT_TRUE(r.op.boxes.empty());
+    // No copy at the release's own build, even with the box ticked.
+    EXPECT_EQ(r.stages.calls,
+              (std::vector<std::string>{"closePrograms", "deploy", "startPixService"}));
+    EXPECT_EQ(inst.storedBuild(), 9175);
+    EXPECT_EQ(r.run.Origem, inst.releaseDir() + "/");
+    EXPECT_EQ(r.run.Destino, inst.installDir() + "/");
+    EXPECT_EQ(r.run.DestinoDesktop, (inst.dir.path() / "Desktop").string() + "/");
+}
+
+TEST(PreCheck, older_database_is_copied_first_and_gets_the_release_build) {
+    Installation inst(9174);
+    RunUnderTest r(inst);
+    EXPECT_TRUE(r.run.IniciaIntalacao());
+    EXPECT_EQ(r.stages.calls, (std::vector<std::string>{"databaseCopy", "closePrograms", "deploy",
+                                                        "startPixService"}));
+    EXPECT_EQ(r.op.log.at(2), "Executando Cópia de Segurança do banco de dados ...");
+    EXPECT_EQ(r.op.progressTexts.front(), "Executando Cópia de Segurança do banco de dados ...");
+    EXPECT_EQ(r.op.progressTexts.back(), "Alinha banco de dados ...");
+    EXPECT_EQ(r.op.log.back(), kFim);
+    EXPECT_EQ(inst.storedBuild(), 9175);
+}
+
+TEST(PreCheck, unticked_backup_box_skips_the_copy) {
+    Installation inst(9174);
+    RunUnderTest r(inst);
+    r.run.opcoes.cbxExecutarBackup = false;
+    r.run.IniciaIntalacao();
+    EXPECT_EQ(r.stages.calls.front(), "closePrograms");
+}
+
+struct Refusal {
+    int build;
+    std::vector<std::string> boxes;
+};
+
+class RefusedBuild : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedBuild, shows_its_boxes_touches_nothing_and_still_ends) {
+    const auto& c = GetParam();
+    Installation inst(c.build);
+    RunUnderTest r(inst);
+    EXPECT_FALSE(r.run.IniciaIntalacao());
+    EXPECT_EQ(boxTexts(r.op), c.boxes);
+    EXPECT_EQ(r.op.log,
+              (std::vector<std::string>{
+                  kConectando,
+                  "Build do banco: " + std::to_string(c.build) + "   Build atual: 9175", kFim}));
+    EXPECT_TRUE(r.stages.calls.empty());
+    EXPECT_EQ(inst.storedBuild(), c.build);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, RefusedBuild,
+    ::testing::Values(
+        Refusal{9099,
+                {"Atualização interrompida, Esta release só pode atualizar o sistema apartir da "
+                 "build 9100",
+                 std::string(kRecusa) + "9099"}},
+        Refusal{9180, {std::string(kRecusa) + "9180"}}));
+
+TEST(PreCheck, missing_conexao_ini_shows_two_boxes_the_second_ending_in_zero) {
+    Installation inst(9150);
+    fs::remove(inst.sample.installDir / "Conexao.ini");
+    RunUnderTest r(inst);
+    EXPECT_FALSE(r.run.IniciaIntalacao());
+    EXPECT_EQ(boxTexts(r.op),
+              (std::vector<std::string>{"Atualização interrompida, Arquivo de configuração do "
+                                        "banco não encontrado: Conexao.ini",
+                                        std::string(kRecusa) + "0"}));
+    EXPECT_EQ(r.op.log, (std::vector<std::string>{kFim}));
+    EXPECT_EQ(inst.storedBuild(), 9150);
+}
+
+TEST(PreCheck, empty_parametros_reports_the_conversion_error_task_modal) {
+    Installation inst(9150);
+    inst.connect()->execute("DELETE FROM PARAMETROS");
+    RunUnderTest r(inst);
+    EXPECT_FALSE(r.run.IniciaIntalacao());
+    ASSERT_EQ(r.op.boxes.size(), 2u);
+    EXPECT_EQ(r.op.boxes[0].text,
+              "Atualização interrompida, Não foi possivel conectar com a base de "
+              "dados!\rErro: '' is not a valid integer value");
+    EXPECT_TRUE(r.op.boxes[0].taskModal);
+    EXPECT_EQ(r.op.boxes[1].text, std::string(kRecusa) + "0");
+    // No build line without a build.
+    EXPECT_EQ(r.op.log, (std::vector<std::string>{kConectando, kFim}));
+}
+
+TEST(PreCheck, null_build_reads_as_zero_and_is_refused) {
+    Installation inst(9150);
+    inst.connect()->execute("UPDATE PARAMETROS SET VERSAO_BANCO = NULL");
+    RunUnderTest r(inst);
+    EXPECT_FALSE(r.run.PodeAtualizar());
+    EXPECT_EQ(r.run.aBuildNoBanco, 0);
+}
+
+TEST(PreCheck, unreachable_database_shows_the_connection_error) {
+    Installation inst(9150);
+    {
+        platform::IniFile ini(inst.sample.installDir / "Conexao.ini");
+        ini.write("CONEXAO", "RETAGUARDA", (inst.dir.path() / "missing.fdb").string());
+        ini.save();
+    }
+    RunUnderTest r(inst);
+    r.run.defineCaminhos();
+    EXPECT_FALSE(r.run.PodeAtualizar());
+    ASSERT_EQ(r.op.boxes.size(), 1u);
+    EXPECT_EQ(r.op.boxes[0].text.rfind("Atualização interrompida, Não foi possivel conectar com a "
+                                       "base de dados!\rErro: ",
+                                       0),
+              0u);
+    EXPECT_GT(r.op.boxes[0].text.size(), 80u) << "the reason follows";
+}
+
+TEST(BuildNumber, first_row_decides_and_the_update_writes_every_row) {
+    Installation inst(9150);
+    auto c = inst.connect();
+    c->execute("INSERT INTO PARAMETROS (ID, VERSAO_BANCO) VALUES (2, 9120)");
+    RunUnderTest r(inst);
+    r.run.defineCaminhos();
+    ASSERT_TRUE(r.run.PodeAtualizar());
+    EXPECT_EQ(r.run.FnPegaVersaoBuildNoBanco(),
+              c->scalar("select COALESCE(VERSAO_BANCO,0) from PARAMETROS")->asString());
+    r.run.UpdateVersaoBanco("9175");
+    EXPECT_EQ(c->scalar("select COUNT(*) from PARAMETROS where VERSAO_BANCO = 9175")->asInt(), 2);
+}
+
+TEST(RunSequence, failure_to_record_the_build_ends_the_run_without_the_end_text) {
+    Installation inst(9150);
+    auto c = inst.connect();
+    c->execute("CREATE EXCEPTION E_BLOQUEIO 'bloqueado'");
+    c->execute(
+        "CREATE TRIGGER PARAMETROS_BLOQUEIO FOR PARAMETROS ACTIVE BEFORE UPDATE POSITION 0 AS "
+        "BEGIN EXCEPTION E_BLOQUEIO; END");
+    RunUnderTest r(inst);
+    std::vector<int> gates;
+    r.run.observadorGates = [&](const Gate& g) { gates.push_back(g.numero); };
+    EXPECT_THROW(r.run.IniciaIntalacao(), db::DbError);
+    EXPECT_NE(r.op.log.back(), kFim);
+    EXPECT_EQ(r.stages.calls,
+              (std::vector<std::string>{"databaseCopy", "closePrograms", "deploy"}));
+    EXPECT_EQ(inst.storedBuild(), 9150);
+    EXPECT_TRUE(gates.empty());
+}
+
+TEST(RunSequence, alignment_decides_by_the_build_read_before_it_was_recorded) {
+    Installation inst(9174);
+    RunUnderTest r(inst);
+    std::vector<int> entered;
+    r.run.observadorGates = [&](const Gate& g) { entered.push_back(g.numero); };
+    r.run.IniciaIntalacao();
+    EXPECT_EQ(inst.storedBuild(), 9175);
+    EXPECT_EQ(entered, (std::vector<int>{76}));
+}
+
+TEST(Primitives, column_addition_logs_the_statement_with_a_closing_line_break_once) {
+    Installation inst(9150);
+    RunUnderTest r(inst);
+    r.run.defineCaminhos();
+    ASSERT_TRUE(r.run.PodeAtualizar());
+    r.op.log.clear();
+    r.run.ComparaCampoNovosNoBancoDados("NFE_ITENS", "NRO_PEDIDO", "NRO_PEDIDO VARCHAR(   15)");
+    r.run.ComparaCampoNovosNoBancoDados("NFE_ITENS", "NRO_PEDIDO", "NRO_PEDIDO VARCHAR(   15)");
+    r.run.UpdateGenericoNoBancoDados("NOTA_COMPRA", "NUMERO = 7", "WHERE ID = 1");
+    r.run.UpdateGenericoNoBancoDados("TABELA_QUE_NAO_EXISTE", "X = 1", "");
+    EXPECT_EQ(r.op.log, (std::vector<std::string>{
+                            "SQL ... ALTER TABLE NFE_ITENS ADD NRO_PEDIDO VARCHAR(   15)\n",
+                            "Update SQL ... update NOTA_COMPRA SET NUMERO = 7 WHERE ID = 1\n"}));
+    EXPECT_EQ(inst.connect()->scalar("select NUMERO from NOTA_COMPRA where ID = 1")->asInt(), 7);
+}
+
+}  // namespace
+}  // namespace quor::release::test
