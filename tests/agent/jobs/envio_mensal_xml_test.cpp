@@ -1,0 +1,192 @@
+#include "jobs/envio_mensal_xml.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "agent/agent_fixture.h"
+#include "zip/zip_archive.h"
+
+namespace quor::agent {
+namespace {
+
+namespace fs = std::filesystem;
+using test::AgentInstallation;
+using test::readAll;
+using test::writeAll;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using X = TEnvioMensalXML_R2Controller;
+
+// A 44-digit access key ending in `n`.
+std::string key(int n) {
+    const auto tail = std::to_string(n);
+    return std::string(44 - tail.size(), '5') + tail;
+}
+
+std::vector<std::string> entryNames(const fs::path& archive) {
+    std::vector<std::string> names;
+    for (const auto& e : zip::listZip(archive)) names.push_back(e.name);
+    return names;
+}
+
+class EnvioMensalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        agent.createR2();
+        fs::create_directories(nfceDir());
+        fs::create_directories(nfeDir());
+        agent.loadConfiguration();
+    }
+    fs::path nfceDir() const { return agent.dir() / "XML_NFCe"; }
+    fs::path nfeDir() const { return agent.dir() / "XML"; }
+    fs::path nfceArchive(const char* period = "01032025a31032025") const {
+        return agent.r2() / (std::string("XML_NFCe_") + period + ".zip");
+    }
+    fs::path nfeArchive(const char* period = "01032025a31032025") const {
+        return agent.r2() / (std::string("XML_NFe_") + period + ".zip");
+    }
+    void addNfce(const std::string& table, int id, const std::string& chave, const char* data,
+                 int ambiente = 1, const char* status = "AUTORIZADO", const char* modelo = "65",
+                 bool withXml = true) {
+        agent.connect()->execute(
+            "INSERT INTO " + table +
+                " (ID, NFCE_CHAVE_ACESSO, DATA_VENDA, NFCE_AMBIENTE, NFCE_STATUS, NFCE_MODELO) "
+                "VALUES (:ID, :K, :D, :A, :S, :M)",
+            {{"ID", id}, {"K", chave}, {"D", data}, {"A", ambiente}, {"S", status}, {"M", modelo}});
+        if (withXml) writeAll(nfceDir() / (chave + "-nfe.xml"), "<nfce>" + chave + "</nfce>");
+    }
+    void addNfe(int id, const std::string& chave, const char* data, int ambiente = 1,
+                const char* status = "AUTORIZADO") {
+        agent.connect()->execute(
+            "INSERT INTO NFE (ID, NFE_CHAVE_ACESSO, NFE_DATA_EMISSAO, NFE_STATUS, NFE_AMBIENTE) "
+            "VALUES (:ID, :K, :D, :S, :A)",
+            {{"ID", id}, {"K", chave}, {"D", data}, {"S", status}, {"A", ambiente}});
+        writeAll(nfeDir() / (chave + "-nfe.xml"), "<nfe>" + chave + "</nfe>");
+    }
+    std::string envioXml() const {
+        return agent.connect()->scalar("SELECT ENVIO_XML FROM PARAMETROS")->asString();
+    }
+    void setEnvioXml(const char* code) const {
+        agent.connect()->execute("UPDATE PARAMETROS SET ENVIO_XML = :C", {{"C", code}});
+    }
+
+    AgentInstallation agent;
+};
+
+TEST_F(EnvioMensalTest, collects_only_authorised_production_documents_of_the_period) {
+    agent.clock().set(makeDateTime(2025, 4, 3, 8, 0, 0));
+    addNfce("NFCE", 1, key(1), "2025-03-01");
+    addNfce("NFCE", 2, key(2), "2025-03-31");
+    addNfce("NFCE", 3, key(3), "2025-03-10", 2);                             // homologation
+    addNfce("NFCE", 4, key(4), "2025-03-10", 1, "CANCELADO");                // not authorised
+    addNfce("NFCE", 5, key(5), "2025-03-10", 1, "AUTORIZADO", "59");         // SAT, not NFC-e
+    addNfce("NFCE", 6, key(6), "2025-04-01");                                // next period
+    addNfce("NFCE", 7, key(7), "2025-02-28");                                // previous period
+    addNfce("NFCE", 8, key(8), "2025-03-12", 1, "AUTORIZADO", "65", false);  // no XML file
+    addNfce("NFCE", 9, "../escape", "2025-03-12");                           // not an access key
+    addNfce("FRENTE", 1, key(11), "2025-03-20");
+    addNfce("FRENTE", 2, key(12), "2025-03-20", 2);
+    addNfe(1, key(21), "2025-03-05");
+    addNfe(2, key(22), "2025-03-06", 2);
+    addNfe(3, key(23), "2025-03-07", 1, "DENEGADO");
+
+    EXPECT_TRUE(X::executaEnvioMensal());
+
+    EXPECT_THAT(entryNames(nfceArchive()),
+                ElementsAre(key(1) + "-nfe.xml", key(2) + "-nfe.xml", key(11) + "-nfe.xml"));
+    EXPECT_EQ(zip::readZipEntry(nfceArchive(), key(11) + "-nfe.xml"),
+              "<nfce>" + key(11) + "</nfce>");
+    EXPECT_THAT(entryNames(nfeArchive()), ElementsAre(key(21) + "-nfe.xml"));
+    EXPECT_EQ(zip::readZipEntry(nfeArchive(), key(21) + "-nfe.xml"), "<nfe>" + key(21) + "</nfe>");
+    EXPECT_TRUE(zip::listZip(nfeArchive())[0].deflated);
+    EXPECT_EQ(envioXml(), "032025");
+    EXPECT_THAT(agent.logMessages(), Contains("Chave de acesso inválida ignorada: ../escape"));
+    // The NF-e copies stay staged beside the agent's folder until the next collection.
+    EXPECT_TRUE(fs::exists(agent.root() / "XML_ZIP" / (key(21) + "-nfe.xml")));
+    EXPECT_FALSE(fs::exists(agent.root() / "XML_ZIP" / (key(1) + "-nfe.xml")));
+}
+
+struct PeriodCase {
+    const char* name;
+    LocalDateTime today;
+    const char* recorded;  // ENVIO_XML before the start; "" = NULL
+    bool built;
+    const char* recordedAfter;
+    const char* period;  // archive name part
+};
+
+class PeriodTest : public EnvioMensalTest, public ::testing::WithParamInterface<PeriodCase> {};
+
+TEST_P(PeriodTest, archive_runs_when_the_period_is_due) {
+    const auto& c = GetParam();
+    agent.clock().set(c.today);
+    if (*c.recorded) setEnvioXml(c.recorded);
+    addNfe(1, key(1), "2025-03-15");
+    addNfe(2, key(2), "2025-12-31");
+    addNfe(3, key(3), "2024-02-29");
+
+    EXPECT_EQ(X::executaEnvioMensal(), c.built);
+
+    EXPECT_EQ(fs::exists(nfceArchive(c.period)), c.built);
+    EXPECT_EQ(fs::exists(nfeArchive(c.period)), c.built);
+    EXPECT_EQ(envioXml(), c.recordedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, PeriodTest,
+    ::testing::Values(PeriodCase{"day3_first_start", makeDateTime(2025, 4, 3), "", true, "032025",
+                                 "01032025a31032025"},
+                      PeriodCase{"day4_builds_again", makeDateTime(2025, 4, 4), "032025", true,
+                                 "032025", "01032025a31032025"},
+                      PeriodCase{"day5_builds_again", makeDateTime(2025, 4, 5, 23, 59), "032025",
+                                 true, "032025", "01032025a31032025"},
+                      PeriodCase{"day10_recorded", makeDateTime(2025, 4, 10), "032025", false,
+                                 "032025", "01032025a31032025"},
+                      PeriodCase{"day6_recorded", makeDateTime(2025, 4, 6), "032025", false,
+                                 "032025", "01032025a31032025"},
+                      PeriodCase{"day10_older_period", makeDateTime(2025, 4, 10), "022025", true,
+                                 "032025", "01032025a31032025"},
+                      PeriodCase{"january_is_december_before", makeDateTime(2026, 1, 15), "112025",
+                                 true, "122025", "01122025a31122025"},
+                      PeriodCase{"leap_february", makeDateTime(2024, 3, 2), "", true, "022024",
+                                 "01022024a29022024"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EnvioMensalTest, month_without_xml_gives_an_empty_nfce_archive_and_no_nfe_archive) {
+    agent.clock().set(makeDateTime(2025, 4, 3));
+    addNfce("NFCE", 1, key(1), "2025-03-10", 1, "AUTORIZADO", "65", false);
+    writeAll(nfeArchive(), "older archive of the same name");
+
+    EXPECT_TRUE(X::executaEnvioMensal());
+
+    EXPECT_THAT(entryNames(nfceArchive()), IsEmpty());
+    EXPECT_EQ(readAll(nfeArchive()), "older archive of the same name");
+    EXPECT_EQ(envioXml(), "032025");
+}
+
+TEST(EnvioMensalPeriod, missing_period_column_logs_and_raises) {
+    AgentInstallation agent(/*withEnvioXml=*/false);
+    agent.createR2();
+    agent.loadConfiguration();
+    agent.clock().set(makeDateTime(2025, 4, 10));
+    EXPECT_THROW(X::checkEnvioMensalXML_R2(), AgentError);
+    EXPECT_THROW(X::updateEnvioMensalXML_R2(), AgentError);
+    const auto log = agent.logMessages();
+    EXPECT_THAT(log, Contains("ERRO: Erro ao consultar periodo de envio de XML!"));
+    EXPECT_THAT(log, Contains("ERRO: Erro ao atualizar periodo de envio de XML!"));
+    // Days 1 to 5 do not ask the database.
+    agent.clock().set(makeDateTime(2025, 4, 5));
+    EXPECT_FALSE(X::checkEnvioMensalXML_R2());
+}
+
+TEST(EnvioMensalPeriod, previous_month_code_and_bounds) {
+    const auto p = periodoAnterior(std::chrono::year(2026) / 1 / 15);
+    EXPECT_EQ(p.codigo, "122025");
+    EXPECT_EQ(p.primeiroDia, std::chrono::year(2025) / 12 / 1);
+    EXPECT_EQ(p.ultimoDia, std::chrono::year(2025) / 12 / 31);
+}
+
+}  // namespace
+}  // namespace quor::agent
