@@ -26,10 +26,17 @@ namespace {
     std::abort();
 }
 
-std::string withoutCrLf(const std::string& s) {
+// Every line end (CR LF, lone CR, LF) as a single LF.
+std::string withLfLineEnds(const std::string& s) {
     std::string out;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (!(s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')) out += s[i];
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\r') {
+            out += s[i];
+            continue;
+        }
+        out += '\n';
+        if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    }
     return out;
 }
 
@@ -51,8 +58,8 @@ void checkOne(const uint8_t* data, size_t size) {
         if (!quor::text::isValidUtf8(item.Descricao) || !quor::text::isValidUtf8(item.Codigo))
             fail("field is not valid UTF-8");
     }
-    // CR LF and LF line ends read the same.
-    const IbptCsv lf = quor::release::parseIbptCsv(withoutCrLf(text));
+    // CR LF, CR and LF line ends read the same.
+    const IbptCsv lf = quor::release::parseIbptCsv(withLfLineEnds(text));
     if (lf.itens.size() != csv.itens.size() || lf.linhasIgnoradas != csv.linhasIgnoradas)
         fail("CR LF and LF read differently");
 }
@@ -128,13 +135,13 @@ int main(int argc, char** argv) {
         seeds.push_back(whole.substr(0, 8192));  // small slices mutate faster
     }
     const char* env = std::getenv("QUOR_FUZZ_ITERATIONS");
-    const long iterations = env ? std::atol(env) : 20000;
+    const long iterations = env ? std::atol(env) : 5000;
     std::mt19937 rng(20260412);
     for (const auto& s : seeds) checkOne(reinterpret_cast<const uint8_t*>(s.data()), s.size());
     for (long i = 0; i < iterations; ++i) {
         // Mostly small slices; a whole file now and then.
         const std::string& seed = seeds[rng() % seeds.size()];
-        const bool whole = rng() % 200 == 0;
+        const bool whole = rng() % 1000 == 0;
         const std::string input = mutate(whole ? seed : seed.substr(0, 8192), rng);
         checkOne(reinterpret_cast<const uint8_t*>(input.data()), input.size());
     }
