@@ -35,6 +35,13 @@ void insereModuloSeFaltar(StepContext& ctx, const std::string& grupo, const std:
     });
 }
 
+// Sets `generator` to the largest ID that `maxIdSql` reads (outside any guard), when above 0.
+void ajustaGerador(StepContext& ctx, const std::string& maxIdSql, const std::string& generator) {
+    const auto maiorId = ctx.run.read(maxIdSql);
+    const int64_t maior = maiorId ? maiorId->asInt() : 0;
+    if (maior > 0) ctx.run.guarded("SET GENERATOR " + generator + " TO " + std::to_string(maior));
+}
+
 void criaEstruturas(StepContext& ctx) {
     auto& run = ctx.run;
     run.guarded(R"(CREATE TABLE BANCO_CONTA_BANCARIA (
@@ -338,13 +345,18 @@ void CriaEstruturaTabelas9114(StepContext& ctx) {
                                     "Release 9114 45 INSERT INTO PLANO_CONTAS ..."));
     }
 
+    // The default accounts carry their own IDs while the migration's new accounts take theirs
+    // from the key trigger: the generator must first pass the defaults, or the first new account
+    // collides with account 1 and the migration and the rest of the step are lost.
+    run.guard([&] {
+        ajustaGerador(ctx, "SELECT MAX(ID) AS MaiorID FROM PLANO_CONTAS", "PLANO_CONTAS_GEN");
+    });
+
     // The cost-centre migration, inline and unguarded: its failure ends the step.
     ctx.rows.RepontaContasPagarCentroCusto();
     ctx.rows.CriaContasCentroCusto();
 
-    const auto maiorId = run.read("SELECT MAX(ID) AS MaiorID FROM RECIBO_PAGAR");
-    const int64_t maior = maiorId ? maiorId->asInt() : 0;
-    if (maior > 0) run.guarded("SET GENERATOR RECIBO_PAGAR_GEN TO " + std::to_string(maior));
+    ajustaGerador(ctx, "SELECT MAX(ID) AS MaiorID FROM RECIBO_PAGAR", "RECIBO_PAGAR_GEN");
 }
 
 }  // namespace quor::release
