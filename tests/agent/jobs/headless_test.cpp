@@ -1,0 +1,135 @@
+// The agent's command line run as a real child process: a copy of the Cofrex executable sits in
+// the agent's folder, beside Conexao.ini and the database, as it does on a shop's server.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "agent/agent_fixture.h"
+#include "jobs/envio_mensal_xml.h"
+#include "zip/zip_archive.h"
+
+extern char** environ;
+
+namespace quor::agent {
+namespace {
+
+namespace fs = std::filesystem;
+using test::AgentInstallation;
+using test::readAll;
+using ::testing::HasSubstr;
+
+struct Child {
+    pid_t pid = -1;
+    fs::path output;
+};
+
+// Starts the agent's copy with its standard output and error in `output`.
+Child spawnAgent(const fs::path& agentDir, const std::vector<std::string>& args,
+                 const fs::path& output) {
+    std::vector<std::string> argv{(agentDir / "Cofrex").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    Child child{-1, output};
+    const int rc = posix_spawn(&child.pid, cargv[0], &actions, nullptr, cargv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(rc, 0);
+    return child;
+}
+
+int waitFor(const Child& child) {
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class HeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path built = fs::path(QUOR_BINARY_DIR) / "agent" / "Cofrex";
+        ASSERT_TRUE(fs::exists(built)) << "build the Cofrex target first";
+        fs::copy_file(built, agent.dir() / "Cofrex");
+        agent.createR2();
+    }
+    int run(const std::vector<std::string>& args) {
+        return waitFor(spawnAgent(agent.dir(), args, output()));
+    }
+    fs::path output() const { return agent.root() / "saida.txt"; }
+    std::vector<fs::path> backupArchives() const {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(agent.r2()))
+            if (e.path().filename().string().starts_with("CopiaSeguranca_") &&
+                e.path().extension() == ".zip")
+                found.push_back(e.path());
+        return found;
+    }
+
+    AgentInstallation agent;
+};
+
+TEST_F(HeadlessTest, usage_errors_exit_64) {
+    const std::vector<std::vector<std::string>> cases{
+        {"--bogus"}, {"--backup-now"}, {"--no-gui", "--backup-now", "--archive-now"}};
+    for (const auto& args : cases) EXPECT_EQ(run(args), 64) << args.back();
+}
+
+TEST_F(HeadlessTest, backup_now_waits_for_the_archive_and_logs_to_standard_output) {
+    fs::create_symlink("/usr/bin/gbak", agent.dir() / "gbak");
+    EXPECT_EQ(run({"--no-gui", "--backup-now"}), 0);
+    const auto archives = backupArchives();
+    ASSERT_EQ(archives.size(), 1u);
+    EXPECT_EQ(zip::listZip(archives[0]).size(), 1u);
+    EXPECT_THAT(readAll(output()), HasSubstr(" - backup concluido!\n"));
+}
+
+TEST_F(HeadlessTest, backup_now_without_the_tool_exits_1) {
+    EXPECT_EQ(run({"--no-gui", "--backup-now"}), 1);
+    EXPECT_THAT(readAll(output()), HasSubstr(" - gbak.exe não encontrado: "));
+    EXPECT_TRUE(backupArchives().empty());
+}
+
+TEST_F(HeadlessTest, two_agents_never_write_the_backup_at_once) {
+    const auto marks = agent.root() / "marks";
+    test::writeAll(agent.dir() / "gbak",
+                   "#!/bin/sh\necho start >> \"" + marks.string() +
+                       "\"\nsleep 0.3\necho x > \"$6\"\necho end >> \"" + marks.string() + "\"\n",
+                   fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    const auto first = spawnAgent(agent.dir(), {"--no-gui", "--backup-now"}, agent.root() / "a");
+    const auto second = spawnAgent(agent.dir(), {"--no-gui", "--backup-now"}, agent.root() / "b");
+    EXPECT_EQ(waitFor(first), 0);
+    EXPECT_EQ(waitFor(second), 0);
+    EXPECT_EQ(readAll(marks), "start\nend\nstart\nend\n");
+}
+
+TEST_F(HeadlessTest, archive_now_builds_and_records_the_previous_month) {
+    EXPECT_EQ(run({"--no-gui", "--archive-now"}), 0);
+    const auto periodo = periodoAnterior(dateOf(SystemClock().now()));
+    EXPECT_EQ(agent.connect()->scalar("SELECT ENVIO_XML FROM PARAMETROS")->asString(),
+              periodo.codigo);
+    bool nfceArchive = false;
+    for (const auto& e : fs::directory_iterator(agent.r2()))
+        nfceArchive |= e.path().filename().string().starts_with("XML_NFCe_");
+    EXPECT_TRUE(nfceArchive);
+}
+
+// On days 1 to 5 the update fails, later the check: either way the run fails.
+TEST(HeadlessArchive, archive_now_exits_1_when_the_period_cannot_be_recorded) {
+    AgentInstallation agent(/*withEnvioXml=*/false);
+    fs::copy_file(fs::path(QUOR_BINARY_DIR) / "agent" / "Cofrex", agent.dir() / "Cofrex");
+    agent.createR2();
+    EXPECT_EQ(
+        waitFor(spawnAgent(agent.dir(), {"--no-gui", "--archive-now"}, agent.root() / "saida.txt")),
+        1);
+    EXPECT_THAT(readAll(agent.root() / "saida.txt"), HasSubstr(" periodo de envio de XML!"));
+}
+
+}  // namespace
+}  // namespace quor::agent
