@@ -41,7 +41,7 @@ private:
     bool committed_ = false;
 };
 
-// A folder path with exactly one trailing separator.
+// A folder path with exactly one trailing separator; an empty path stays empty.
 std::string withTrailingSeparator(std::string path);
 // The folder that holds the running executable.
 std::filesystem::path executableDir();

@@ -1,0 +1,160 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace quor::platform {
+namespace {
+
+// std::system_error is a std::runtime_error whose what() reads "<context>: <reason>".
+[[noreturn]] void fail(const std::string& action, const fs::path& path, int err = errno) {
+    throw std::system_error(err, std::generic_category(), action + " " + path.string());
+}
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+int openOrFail(const fs::path& path, int flags, const char* action) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) fail(action, path);
+    return fd;
+}
+
+// A read() that retries on EINTR; returns 0 at the end of the file.
+size_t readSome(int fd, char* buffer, size_t size, const fs::path& path) {
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0) return static_cast<size_t>(n);
+        if (errno != EINTR) fail("Cannot read", path);
+    }
+}
+
+void syncFile(const fs::path& path) {
+    Fd f{openOrFail(path, O_RDONLY, "Cannot open")};
+    if (::fsync(f.fd) != 0) fail("Cannot flush", path);
+}
+
+// Makes the rename itself durable. Best effort: the new content is already in place.
+void syncFolder(const fs::path& folder) {
+    Fd f{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (f.fd >= 0) ::fsync(f.fd);
+}
+
+// Writing through a symbolic link replaces the file it points to, not the link.
+fs::path resolveLink(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_symlink(path, ec)) return path;
+    fs::path real = fs::canonical(path, ec);
+    return ec ? path : real;
+}
+
+std::string randomSuffix() {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string s(8, '0');
+    for (char& c : s) c = kHex[generator() % 16];
+    return s;
+}
+
+}  // namespace
+
+std::string readFile(const fs::path& path) {
+    Fd f{openOrFail(path, O_RDONLY, "Cannot read")};
+    std::string data;
+    char buffer[65536];
+    while (size_t n = readSome(f.fd, buffer, sizeof buffer, path)) data.append(buffer, n);
+    return data;
+}
+
+AtomicFileWriter::AtomicFileWriter(fs::path target, std::optional<fs::perms> perms)
+    : target_(resolveLink(target)), perms_(perms) {
+    // O_EXCL with a random name: never reuses a file another writer is filling.
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        temp_ = target_;
+        temp_ += ".tmp-" + randomSuffix();
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && (errno != EEXIST || attempt == 100)) fail("Cannot create", temp_);
+    }
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(temp_.c_str());
+}
+
+void AtomicFileWriter::write(std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd_, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail("Cannot write", target_);
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+void AtomicFileWriter::commit() {
+    int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) fail("Cannot write", target_);
+
+    struct stat old {};
+    const bool replacing = ::stat(target_.c_str(), &old) == 0;
+    // Only root can give the file back to its owner; anyone else keeps the file as their own.
+    if (replacing) (void)::chown(temp_.c_str(), old.st_uid, old.st_gid);
+    std::optional<mode_t> mode;
+    if (perms_)
+        mode = static_cast<mode_t>(*perms_) & 07777;
+    else if (replacing)
+        mode = old.st_mode & 07777;
+    if (mode && ::chmod(temp_.c_str(), *mode) != 0) fail("Cannot set permissions of", temp_);
+
+    syncFile(temp_);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) fail("Cannot replace", target_);
+    committed_ = true;
+    syncFolder(target_.parent_path());
+}
+
+void writeFileAtomic(const fs::path& path, std::string_view data) {
+    AtomicFileWriter writer(path);
+    writer.write(data);
+    writer.commit();
+}
+
+void copyFileAtomic(const fs::path& src, const fs::path& dst) {
+    Fd in{openOrFail(src, O_RDONLY, "Cannot read")};
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0) fail("Cannot read", src);
+    AtomicFileWriter writer(dst, static_cast<fs::perms>(st.st_mode & 07777));
+    std::vector<char> buffer(1 << 20);
+    while (size_t n = readSome(in.fd, buffer.data(), buffer.size(), src)) {
+        writer.write({buffer.data(), n});
+    }
+    writer.commit();
+}
+
+std::string withTrailingSeparator(std::string path) {
+    // An empty path stays empty: it must never turn into the root folder.
+    if (path.empty()) return path;
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    return path + '/';
+}
+
+fs::path executableDir() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+}  // namespace quor::platform
