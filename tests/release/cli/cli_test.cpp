@@ -1,0 +1,223 @@
+// Release --no-gui as a real child process, embedded and through the local server.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../update_run/update_run_fixture.h"
+#include "platform/ini_file.h"
+#include "release_process.h"
+#include "update_run/alinha_banco_dados.h"
+#include "update_run/update_run.h"
+
+namespace quor::release::test {
+namespace {
+
+namespace fs = std::filesystem;
+using quor::test::Engine;
+using Lines = std::vector<std::string>;
+
+const char* const kConectando = "Realizando conexão com banco de dados Quor.FDB..";
+const char* const kFim = "ATUALIZAÇÃO CONCLUÍDA >>>>>>>>>>> ...";
+const char* const kRecusa = "Erro: Esta release só pode ser usada apartir da build 9100";
+
+Captured update(const Installation& inst, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--no-gui", "--install-dir", inst.installDir(), "--release-dir",
+                                  inst.releaseDir()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return runRelease(args);
+}
+
+enum class Setup { AsIs, NoConexaoIni, EmptyParametros };
+
+struct PreCheckCase {
+    const char* name;
+    int build;
+    Setup setup;
+    int exitCode;
+    Lines out;
+    Lines err;
+};
+
+class HeadlessPreCheck : public ::testing::TestWithParam<std::tuple<PreCheckCase, Engine>> {};
+
+TEST_P(HeadlessPreCheck, prints_the_run_log_and_the_boxes_and_exits_with_its_status) {
+    const auto& [c, engine] = GetParam();
+    Installation inst(c.build, engine);
+    if (c.setup == Setup::NoConexaoIni) fs::remove(inst.sample.installDir / "Conexao.ini");
+    if (c.setup == Setup::EmptyParametros) inst.connect()->execute("DELETE FROM PARAMETROS");
+
+    const Captured r = update(inst);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_EQ(r.outLines(), c.out);
+    EXPECT_EQ(r.errLines(), c.err);
+    if (c.setup == Setup::AsIs) {
+        // A refused database keeps its build; an accepted one gets the release's.
+        EXPECT_EQ(inst.storedBuild(), c.exitCode == 0 ? 9175 : c.build);
+    }
+}
+
+const PreCheckCase kPreChecks[] = {
+    {"build9175",
+     9175,
+     Setup::AsIs,
+     0,
+     {kConectando, "Build do banco: 9175   Build atual: 9175", kFim},
+     {"> Alinha banco de dados ..."}},
+    {"build9099",
+     9099,
+     Setup::AsIs,
+     2,
+     {kConectando, "Build do banco: 9099   Build atual: 9175", kFim},
+     {"Erro: Atualização interrompida, Esta release só pode atualizar o sistema apartir da "
+      "build 9100",
+      kRecusa, "Build atual: 9099"}},
+    {"build9180",
+     9180,
+     Setup::AsIs,
+     2,
+     {kConectando, "Build do banco: 9180   Build atual: 9175", kFim},
+     {kRecusa, "Build atual: 9180"}},
+    {"noConexaoIni",
+     9150,
+     Setup::NoConexaoIni,
+     2,
+     {kFim},
+     {"Erro: Atualização interrompida, Arquivo de configuração do banco não encontrado: "
+      "Conexao.ini",
+      kRecusa, "Build atual: 0"}},
+    {"emptyParametros",
+     9150,
+     Setup::EmptyParametros,
+     2,
+     {kConectando, kFim},
+     {"Erro: Atualização interrompida, Não foi possivel conectar com a base de dados!",
+      "Erro: '' is not a valid integer value", kRecusa, "Build atual: 0"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeadlessPreCheck,
+                         ::testing::Combine(::testing::ValuesIn(kPreChecks),
+                                            ::testing::Values(Engine::Server, Engine::Embedded)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Engine::Server ? "_server"
+                                                                               : "_embedded");
+                         });
+
+TEST(Headless, full_update_prints_statement_lines_followed_by_an_empty_line) {
+    Installation inst(9100);
+    const Captured r =
+        update(inst, {"--no-backup", "--skip-program", "CbxNFe", "--skip-program", "CbxMDFe"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\nSQL ... ALTER TABLE NFE_ITENS ADD NRO_PEDIDO VARCHAR(   15)\n\nSQL ... "
+                         "ALTER TABLE NFE_ITENS ADD NRO_ITEM_PEDIDO VARCHAR(   6)\n\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.outLines().back(), kFim);
+    EXPECT_EQ(r.out.find("Executando Cópia de Segurança"), std::string::npos);
+    EXPECT_EQ(inst.storedBuild(), 9175);
+}
+
+struct UsageCase {
+    std::vector<std::string> args;
+    int exitCode;
+};
+
+TEST(Headless, usage_errors_exit_64_and_help_exits_0) {
+    const UsageCase cases[] = {
+        {{"--no-gui", "--skip-program", "CbxInexistente"}, 64},
+        {{"--no-gui", "--plan", "--migrate-cost-centres"}, 64},
+        {{"--no-gui", "--import-ibpt", "--plan"}, 64},
+        {{"--no-gui", "--sem-opcao"}, 64},
+        {{"--help"}, 0},
+    };
+    for (const auto& c : cases) {
+        const Captured r = runRelease(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.back() << "\n" << r.err;
+    }
+}
+
+TEST(Headless, help_names_the_defaults_and_the_password_setting) {
+    const Captured r = runRelease({"--help"});
+    for (const char* text :
+         {"/opt/Tavik/QUOR", "QUOR_DB_PASSWORD", "--skip-program", "CbxNFe", "--no-backup",
+          "--plan", "--migrate-cost-centres", "--import-ibpt", "64", "CAPTION: TEXT"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+    EXPECT_EQ(r.out.find("plumvexor"), std::string::npos);
+}
+
+class Plan : public ::testing::TestWithParam<int> {};
+
+TEST_P(Plan, lists_the_gates_the_run_then_enters_and_changes_nothing) {
+    Installation inst(GetParam());
+    const Captured r = runRelease({"--no-gui", "--install-dir", inst.installDir(), "--plan"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<int> planned;
+    for (const auto& line : r.outLines())
+        if (line.rfind("Gate ", 0) == 0) planned.push_back(std::stoi(line.substr(5)));
+    EXPECT_EQ(inst.storedBuild(), GetParam());
+
+    RecordingOperator op;
+    TFDataModule data;
+    UpdateRun run(data, op);
+    run.caminhoAtualizacao = inst.installDir();
+    run.pastaRelease = inst.releaseDir();
+    run.pegaPathDesktop = [] { return std::string(); };
+    std::vector<int> entered;
+    run.observadorGates = [&](const Gate& g) { entered.push_back(g.numero); };
+    ASSERT_TRUE(run.IniciaIntalacao());
+    EXPECT_EQ(planned, entered);
+    EXPECT_FALSE(planned.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredBuilds, Plan, ::testing::Values(9100, 9132, 9160));
+
+TEST(Plan, line_shows_number_comparison_and_step) {
+    Installation inst(9160);
+    const Captured r = runRelease({"--no-gui", "--install-dir", inst.installDir(), "--plan"});
+    const Lines lines = r.outLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Gate 61: = 9160 CriaEstruturaTabelas9160b"),
+              lines.end())
+        << r.out;
+}
+
+TEST(MigrateCostCentres, without_conexao_ini_shows_only_its_box) {
+    quor::test::TempDir dir;
+    const Captured r =
+        runRelease({"--no-gui", "--install-dir", dir.path().string(), "--migrate-cost-centres"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.errLines(), (Lines{"Erro: Atualização interrompida, Arquivo de configuração do "
+                                   "banco não encontrado: Conexao.ini"}));
+}
+
+TEST(MigrateCostCentres, unreachable_database_shows_the_reason) {
+    Installation inst(9175);
+    platform::IniFile::writeValue(inst.sample.installDir / "Conexao.ini", "CONEXAO", "RETAGUARDA",
+                                  (inst.dir.path() / "missing.fdb").string());
+    const Captured r =
+        runRelease({"--no-gui", "--install-dir", inst.installDir(), "--migrate-cost-centres"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.outLines(), (Lines{kConectando}));
+    const Lines err = r.errLines();
+    ASSERT_GE(err.size(), 2u) << r.err;
+    EXPECT_EQ(err[0],
+              "Erro: Atualização interrompida, Não foi possivel conectar com a base de dados!");
+    EXPECT_EQ(err[1].rfind("Erro: ", 0), 0u);
+}
+
+TEST(MigrateCostCentres, moves_the_cost_centres_and_says_so) {
+    Installation inst(9175);
+    inst.connect()->execute(
+        "CREATE TABLE PLANO_CONTAS (ID INTEGER, CONTA VARCHAR(20), INDICE INTEGER, ARVORE "
+        "VARCHAR(10), DESCRICAO VARCHAR(60), TIPO VARCHAR(20), DC CHAR(1), OPERACIONAL CHAR(1))");
+    const Captured r =
+        runRelease({"--no-gui", "--install-dir", inst.installDir(), "--migrate-cost-centres"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.errLines(), (Lines{"Ok: Atualização realizada com sucesso"}));
+    EXPECT_EQ(
+        inst.connect()->scalar("select CONTA || ' ' || DESCRICAO from PLANO_CONTAS")->asString(),
+        "1.. MANUTENÇÃO");
+}
+
+}  // namespace
+}  // namespace quor::release::test

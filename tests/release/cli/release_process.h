@@ -1,0 +1,73 @@
+#pragma once
+// Runs the built Release program as a child process and captures what it prints.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace quor::release::test {
+
+struct Captured {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+
+    // Standard output split at '\n' (the last, empty piece after the final '\n' dropped).
+    std::vector<std::string> outLines() const { return split(out); }
+    std::vector<std::string> errLines() const { return split(err); }
+
+    static std::vector<std::string> split(const std::string& text) {
+        std::vector<std::string> lines;
+        std::string line;
+        std::istringstream in(text);
+        while (std::getline(in, line)) lines.push_back(line);
+        return lines;
+    }
+};
+
+inline std::string releaseBinary() {
+    return std::string(QUOR_BINARY_DIR) + "/release/Release";
+}
+
+inline Captured runRelease(const std::vector<std::string>& args) {
+    quor::test::TempDir dir;
+    const std::string outFile = (dir / "out").string(), errFile = (dir / "err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<std::string> argv{releaseBinary()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    Captured c;
+    c.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    c.out = slurp(outFile);
+    c.err = slurp(errFile);
+    return c;
+}
+
+}  // namespace quor::release::test
