@@ -221,3 +221,24 @@ TEST(MigrateCostCentres, moves_the_cost_centres_and_says_so) {
 
 }  // namespace
 }  // namespace quor::release::test
+
+namespace quor::release::test {
+namespace {
+
+TEST(Headless, unguarded_failure_exits_1_with_the_programs_box_and_no_end_text) {
+    Installation inst(9150);
+    auto c = inst.connect();
+    c->execute("CREATE EXCEPTION E_BLOQUEIO 'PARAMETROS bloqueado'");
+    c->execute(
+        "CREATE TRIGGER PARAMETROS_BLOQUEIO FOR PARAMETROS ACTIVE BEFORE UPDATE POSITION 0 AS "
+        "BEGIN EXCEPTION E_BLOQUEIO; END");
+    c.reset();
+    const Captured r = update(inst, {"--no-backup"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out.find(kFim), std::string::npos);
+    EXPECT_EQ(r.err.rfind("Release: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("PARAMETROS bloqueado"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace quor::release::test

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/ini_file.h"
+#include "support/tcp_proxy.h"
 #include "update_run/alinha_banco_dados.h"
 #include "update_run_fixture.h"
 
@@ -225,6 +226,29 @@ TEST(Primitives, column_addition_logs_the_statement_with_a_closing_line_break_on
                             "SQL ... ALTER TABLE NFE_ITENS ADD NRO_PEDIDO VARCHAR(   15)\n",
                             "Update SQL ... update NOTA_COMPRA SET NUMERO = 7 WHERE ID = 1\n"}));
     EXPECT_EQ(inst.connect()->scalar("select NUMERO from NOTA_COMPRA where ID = 1")->asInt(), 7);
+}
+
+}  // namespace
+}  // namespace quor::release::test
+
+namespace quor::release::test {
+namespace {
+
+TEST(RunSequence, lost_server_stops_the_alignment_instead_of_reporting_completion) {
+    Installation inst(9100);
+    quor::test::TcpProxy proxy(quor::test::testDbHost(), std::stoi(quor::test::testDbPort()));
+    platform::IniFile::writeValue(inst.sample.installDir / "Conexao.ini", "CONEXAO", "PORTA",
+                                  std::to_string(proxy.port()));
+    RunUnderTest r(inst);
+    std::vector<int> entered;
+    r.run.observadorGates = [&](const Gate& g) {
+        entered.push_back(g.numero);
+        if (g.numero == 20) proxy.cut();
+    };
+    EXPECT_THROW(r.run.IniciaIntalacao(), ConnectionLostError);
+    EXPECT_EQ(entered.back(), 20);
+    EXPECT_NE(r.op.log.back(), kFim);
+    EXPECT_TRUE(r.op.boxes.empty());
 }
 
 }  // namespace

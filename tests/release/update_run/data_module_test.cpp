@@ -1,0 +1,98 @@
+// The back-office connection read from Conexao.ini.
+#include "update_run/data_module.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/ini_file.h"
+#include "update_run_fixture.h"
+
+namespace quor::release::test {
+namespace {
+
+using quor::test::Engine;
+
+void writeConexao(const Installation& inst, const std::string& key, const std::string& value) {
+    platform::IniFile::writeValue(inst.sample.installDir / "Conexao.ini", "CONEXAO", key, value);
+}
+
+std::string destino(const Installation& inst) {
+    return inst.installDir() + "/";
+}
+
+TEST(ConectaRetaguarda, upper_cases_server_and_port_and_keeps_the_path_spelling) {
+    Installation inst(9150);
+    writeConexao(inst, "IP_SERVIDOR", "localhost");
+    RecordingOperator op;
+    TFDataModule data;
+    EXPECT_TRUE(data.ConectaRetaguarda(destino(inst), op));
+    EXPECT_EQ(data.databaseName(),
+              "LOCALHOST/" + quor::test::testDbPort() + ":" + inst.sample.database.string());
+    EXPECT_EQ(data.ConexaoRetaguarda().scalar("select VERSAO_BANCO from PARAMETROS")->asInt(),
+              9150);
+    EXPECT_TRUE(op.boxes.empty());
+}
+
+TEST(ConectaRetaguarda, missing_port_leaves_nothing_between_slash_and_colon) {
+    Installation inst(9150);
+    writeConexao(inst, "PORTA", "");
+    RecordingOperator op;
+    TFDataModule data;
+    data.ConectaRetaguarda(destino(inst), op);
+    EXPECT_EQ(data.databaseName(), quor::test::testDbHost() + "/:" + inst.sample.database.string());
+}
+
+TEST(ConectaRetaguarda, missing_conexao_ini_says_so_and_leaves_no_connection) {
+    quor::test::TempDir dir;
+    RecordingOperator op;
+    TFDataModule data;
+    EXPECT_FALSE(data.ConectaRetaguarda(dir.path().string() + "/", op));
+    ASSERT_EQ(op.boxes.size(), 1u);
+    EXPECT_EQ(op.boxes[0].text, "Arquivo de configuração do banco não encontrado: Conexao.ini");
+    EXPECT_EQ(op.boxes[0].caption, "Erro");
+    EXPECT_THROW(data.ConexaoRetaguarda(), db::DbError);
+    // The second connection needs no message.
+    EXPECT_FALSE(data.ConectaBaseDadosFDAC(dir.path().string() + "/"));
+    EXPECT_EQ(op.boxes.size(), 1u);
+}
+
+TEST(ConectaRetaguarda, wrong_password_fails_silently_and_the_next_use_says_why) {
+    Installation inst(9150);
+    const std::string saved = databasePassword();
+    setenv("QUOR_DB_PASSWORD", "senha-errada", 1);
+    RecordingOperator op;
+    TFDataModule data;
+    const bool connected = data.ConectaRetaguarda(destino(inst), op);
+    setenv("QUOR_DB_PASSWORD", saved.c_str(), 1);
+    EXPECT_FALSE(connected);
+    EXPECT_TRUE(op.boxes.empty());
+    try {
+        data.ConexaoRetaguarda();
+        FAIL() << "no connection expected";
+    } catch (const db::DbError& e) {
+        EXPECT_NE(e.message().find("password"), std::string::npos) << e.message();
+        EXPECT_EQ(e.message().find("senha-errada"), std::string::npos);
+    }
+}
+
+TEST(ConectaRetaguarda, second_call_reconnects_with_freshly_read_values) {
+    Installation first(9150), second(9160);
+    RecordingOperator op;
+    TFDataModule data;
+    ASSERT_TRUE(data.ConectaRetaguarda(destino(first), op));
+    writeConexao(first, "RETAGUARDA", second.sample.database.string());
+    ASSERT_TRUE(data.ConectaRetaguarda(destino(first), op));
+    EXPECT_EQ(data.ConexaoRetaguarda().scalar("select VERSAO_BANCO from PARAMETROS")->asInt(),
+              9160);
+}
+
+TEST(ConectaBaseDadosFDAC, opens_the_database_file_by_its_path) {
+    Installation inst(9150, Engine::Embedded);
+    TFDataModule data;
+    EXPECT_TRUE(data.ConectaBaseDadosFDAC(destino(inst)));
+    EXPECT_EQ(data.FDConnection1().scalar("select VERSAO_BANCO from PARAMETROS")->asInt(), 9150);
+}
+
+}  // namespace
+}  // namespace quor::release::test
