@@ -253,3 +253,18 @@ TEST(RunSequence, lost_server_stops_the_alignment_instead_of_reporting_completio
 
 }  // namespace
 }  // namespace quor::release::test
+
+namespace quor::release::test {
+namespace {
+
+TEST(HiddenButtons, button3_runs_step_9129_whatever_the_pre_check_says) {
+    Installation inst(9180);
+    RunUnderTest r(inst);
+    r.run.Button3Click();
+    EXPECT_EQ(r.op.boxes.size(), 0u);
+    EXPECT_FALSE(r.op.logStartingWith("1/6 Release 9129 ").empty());
+    EXPECT_EQ(inst.storedBuild(), 9180);
+}
+
+}  // namespace
+}  // namespace quor::release::test
