@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <exception>
 
 #include "reference_data/reference_data.h"
@@ -203,6 +204,8 @@ void TFRelease::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (opened_) return;
     opened_ = true;
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
     defineDestino();
     BtnAvancar->setEnabled(true);
 }
