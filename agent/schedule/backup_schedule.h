@@ -21,7 +21,7 @@ inline constexpr std::chrono::milliseconds kIssuerRetryDelay{1000};
 inline constexpr std::chrono::milliseconds kTickInterval{300000};
 
 class BackupSchedule {
-  public:
+public:
     enum class Stage { Starting, WaitingForIssuer, Running, Stopped };
 
     // The references must outlive the schedule; timeOfDay reads the local clock.
@@ -46,7 +46,7 @@ class BackupSchedule {
     // A backup of the 16:00 window ran and the 11:00 window has not run since.
     bool backRealisado17hs() const { return backRealisado17hs_; }
 
-  private:
+private:
     void tryIssuer();
     void finishStartup();
     void stopOnError(const std::exception& error);

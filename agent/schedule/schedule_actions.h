@@ -13,7 +13,7 @@ struct IssuerSummary {
 };
 
 class ScheduleActions {
-  public:
+public:
     virtual ~ScheduleActions() = default;
     // Loads the configuration record once; throws when it cannot be read (already logged).
     virtual void loadConfiguration() = 0;

@@ -5,7 +5,7 @@
 namespace quor::agent::schedule {
 
 class ScheduleView {
-  public:
+public:
     virtual ~ScheduleView() = default;
     // Connects the log's echo to this view; called before the first line the schedule logs.
     virtual void attachLog() = 0;

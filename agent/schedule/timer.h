@@ -10,7 +10,7 @@ namespace quor::agent::schedule {
 // A repeating timer: once started it fires every interval until stopped. A one-shot timer is a
 // timer whose callback stops it. Callbacks run on the thread that owns the timer's factory.
 class Timer {
-  public:
+public:
     virtual ~Timer() = default;
     // (Re)starts the timer: the first timeout comes one interval from now.
     virtual void start(std::chrono::milliseconds interval) = 0;
@@ -19,7 +19,7 @@ class Timer {
 };
 
 class TimerFactory {
-  public:
+public:
     virtual ~TimerFactory() = default;
     // The timer is created stopped. It must not outlive the factory.
     virtual std::unique_ptr<Timer> createTimer(std::function<void()> onTimeout) = 0;

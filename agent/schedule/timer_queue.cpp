@@ -6,7 +6,7 @@
 namespace quor::agent::schedule {
 
 class TimerQueue::QueuedTimer : public Timer {
-  public:
+public:
     QueuedTimer(TimerQueue& queue, int id) : queue_(queue), id_(id) {}
     ~QueuedTimer() override {
         std::lock_guard lock(queue_.mutex_);
@@ -32,7 +32,7 @@ class TimerQueue::QueuedTimer : public Timer {
         return queue_.entries_.at(id_).active;
     }
 
-  private:
+private:
     TimerQueue& queue_;
     int id_;
 };

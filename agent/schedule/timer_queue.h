@@ -14,7 +14,7 @@
 namespace quor::agent::schedule {
 
 class TimerQueue : public TimerFactory {
-  public:
+public:
     using Duration = std::chrono::milliseconds;
 
     TimerQueue() = default;
@@ -37,7 +37,7 @@ class TimerQueue : public TimerFactory {
     // Ends run() at its next wake-up; callable from any thread.
     void stop();
 
-  private:
+private:
     struct Entry {
         std::function<void()> onTimeout;
         Duration interval{0};

@@ -27,7 +27,7 @@ inline milliseconds at(int day, int h, int m, int s = 0, int ms = 0) {
 }
 
 class SimulatedDays {
-  public:
+public:
     explicit SimulatedDays(milliseconds startOfDay1) : start_(startOfDay1) {}
 
     TimerQueue queue;
@@ -51,7 +51,7 @@ class SimulatedDays {
     // The machine sleeps until the given moment: the wall clock jumps, the timers do not count.
     void sleepUntil(milliseconds moment) { slept_ += moment - wallTime(); }
 
-  private:
+private:
     milliseconds start_;
     milliseconds slept_{0};
 };
@@ -89,7 +89,7 @@ struct Journal {
 };
 
 class FakeActions : public ScheduleActions {
-  public:
+public:
     FakeActions(SimulatedDays& days, Journal& journal) : days_(days), journal_(journal) {}
 
     bool configurationFails = false;
@@ -129,14 +129,14 @@ class FakeActions : public ScheduleActions {
     void closeConnection() override { log("disconnect"); }
     void startBackup(const std::string& trigger) override { log("backup " + trigger); }
 
-  private:
+private:
     void log(const std::string& what) { journal_.add(days_, what); }
     SimulatedDays& days_;
     Journal& journal_;
 };
 
 class RecordingView : public ScheduleView {
-  public:
+public:
     RecordingView(SimulatedDays& days, Journal& journal) : days_(days), journal_(journal) {}
     void attachLog() override { log("attach log"); }
     void logAvailable() override { log("log available"); }
@@ -150,7 +150,7 @@ class RecordingView : public ScheduleView {
     void showStatus(const std::string& text) override { log("status: " + text); }
     void showError(const std::string& text) override { log("error: " + text); }
 
-  private:
+private:
     void log(const std::string& what) { journal_.add(days_, what); }
     SimulatedDays& days_;
     Journal& journal_;

@@ -1,0 +1,291 @@
+#include "ui/tfmain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QThread>
+#include <QToolButton>
+
+#include "config/extra_controller.h"
+#include "schedule/agent_actions.h"
+#include "ui/autostart.h"
+#include "ui/backup_animation.h"
+#include "ui/qt_timers.h"
+
+namespace quor::agent::ui {
+namespace {
+
+constexpr int kWidth = 862;
+constexpr int kHeight = 431;
+const QColor kBand(38, 62, 89);  // 5848614 as the band's colour value (blue, green, red bytes)
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geometry,
+              bool bold = false) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(geometry);
+    if (bold) {
+        QFont font = l->font();
+        font.setBold(true);
+        l->setFont(font);
+    }
+    return l;
+}
+
+QWidget* panel(QWidget* parent, const char* name, QRect geometry, const QColor& colour) {
+    auto* p = new QWidget(parent);
+    p->setObjectName(QString::fromLatin1(name));
+    p->setGeometry(geometry);
+    p->setAutoFillBackground(true);
+    QPalette palette = p->palette();
+    palette.setColor(QPalette::Window, colour);
+    p->setPalette(palette);
+    return p;
+}
+
+QToolButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture,
+                           const QString& hint, QRect geometry) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(parent->style()->standardIcon(picture));
+    b->setIconSize(QSize(20, 20));
+    b->setAutoRaise(true);
+    b->setToolTip(hint);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setGeometry(geometry);
+    return b;
+}
+
+}  // namespace
+
+TFMain::TFMain(TFMainSetup setup, QWidget* parent)
+    : QWidget(parent),
+      setup_(std::move(setup)),
+      trayAvailable_(setup_.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable())) {
+    buildLayout();
+    schedule::TimerFactory* timers = setup_.timers;
+    if (!timers) {
+        qtTimers_ = std::make_unique<QtTimerFactory>(this);
+        timers = qtTimers_.get();
+    }
+    auto timeOfDay = setup_.timeOfDay ? setup_.timeOfDay : schedule::agentTimeOfDay;
+    schedule_ = std::make_unique<schedule::BackupSchedule>(*setup_.actions, *this, *timers,
+                                                           std::move(timeOfDay));
+    FormCreate();
+    schedule_->start();
+}
+
+TFMain::~TFMain() {
+    TExtraController::setEcho({});
+    schedule_.reset();  // its timers before the window's children
+}
+
+void TFMain::buildLayout() {
+    setObjectName(QStringLiteral("FMain"));
+    setWindowTitle(QStringLiteral("FMain"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowIcon(agentIcon());
+    setFixedSize(kWidth, kHeight);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+
+    Panel1 = panel(this, "Panel1", QRect(0, 0, kWidth, 65), kBand);
+    lbTitle = label(Panel1, "lbTitle", QStringLiteral("Cofrex"), QRect(16, 6, 110, 36));
+    QFont titleFont(QStringLiteral("Segoe UI Semilight"));
+    titleFont.setPixelSize(24);
+    lbTitle->setFont(titleFont);
+    Label6 =
+        label(Panel1, "Label6", QStringLiteral("-  ZIP base do quor / ZIP dos XMLs de NFCe/NFe"),
+              QRect(124, 14, 520, 22));
+    Label3 = label(Panel1, "Label3",
+                   QStringLiteral("Obs: Dados destinados  a integracao para o contador /revenda "
+                                  "ter acesso via web"),
+                   QRect(16, 42, 640, 18));
+    for (QLabel* onBand : {lbTitle, Label6, Label3}) {
+        QPalette p = onBand->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        onBand->setPalette(p);
+    }
+    BTMinimizar = pictureButton(Panel1, "BTMinimizar", QStyle::SP_TitleBarMinButton,
+                                QStringLiteral("Minimizar"), QRect(786, 18, 30, 30));
+    BTSair = pictureButton(Panel1, "BTSair", QStyle::SP_TitleBarCloseButton, QStringLiteral("Sair"),
+                           QRect(822, 18, 30, 30));
+    connect(BTMinimizar, &QToolButton::clicked, this, &TFMain::BTMinimizarClick);
+    connect(BTSair, &QToolButton::clicked, this, &TFMain::BTSairClick);
+
+    lbEmitenteFantasia = label(this, "lbEmitenteFantasia", QStringLiteral("Nome Fantasia"),
+                               QRect(24, 80, 600, 22), true);
+    lbEmitenteOutros =
+        label(this, "lbEmitenteOutros", QStringLiteral("Outros informacoes do emitente"),
+              QRect(24, 104, 600, 20));
+    Label1 =
+        label(this, "Label1", QStringLiteral("Horários do backup:"), QRect(24, 136, 300, 20), true);
+    Label2 = label(this, "Label2", QStringLiteral("1 - Na inicialização do computador"),
+                   QRect(24, 158, 300, 18));
+    Label4 = label(this, "Label4", QStringLiteral("2 - Entre 11:00hs - 12:00hs"),
+                   QRect(24, 178, 300, 18));
+    Label5 = label(this, "Label5", QStringLiteral("3 - Entre 16:00hs - 18:00hs"),
+                   QRect(24, 198, 300, 18));
+
+    JvGIFAnimator1 = new BackupAnimation(this);
+    JvGIFAnimator1->setObjectName(QStringLiteral("JvGIFAnimator1"));
+    JvGIFAnimator1->setGeometry(640, 76, 200, 200);
+
+    mAndamentoBackup = new QPlainTextEdit(this);
+    mAndamentoBackup->setObjectName(QStringLiteral("mAndamentoBackup"));
+    mAndamentoBackup->setReadOnly(true);
+    mAndamentoBackup->setGeometry(24, 226, 600, 160);
+
+    lbStatusBackup = label(this, "lbStatusBackup", QStringLiteral("..."), QRect(24, 394, 814, 24));
+    lbStatusBackup->setAlignment(Qt::AlignCenter);
+
+    panel(this, "Panel7", QRect(0, 65, 3, kHeight - 65), Qt::black);
+    panel(this, "Panel8", QRect(kWidth - 3, 65, 3, kHeight - 65), Qt::black);
+    panel(this, "Panel10", QRect(0, kHeight - 3, kWidth, 3), Qt::black);
+
+    TrayIcon1 = new QSystemTrayIcon(agentIcon(), this);
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    TrayIcon1->setToolTip(QStringLiteral("Cofrex"));
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+                    TrayIcon1Click();
+                }
+            });
+}
+
+void TFMain::FormCreate() {
+    if (setup_.autostartDir) registerAutostart(setup_.executable, *setup_.autostartDir);
+    ApplicationEmSegundoPlano();
+    if (trayAvailable_) TrayIcon1->show();
+}
+
+// Without a notification area a hidden window could never be brought back, so it stays
+// minimised on the taskbar instead.
+void TFMain::ApplicationEmSegundoPlano() {
+    goingToBackground_ = true;
+    if (trayAvailable_) {
+        hide();
+        setWindowState(windowState() | Qt::WindowMinimized);
+        TrayIcon1->show();
+        if (!balloonTitle_.isEmpty() || !balloonMessage_.isEmpty()) {
+            TrayIcon1->showMessage(balloonTitle_, balloonMessage_, QSystemTrayIcon::Information);
+        }
+    } else if (!isVisible() || !isMinimized()) {
+        showMinimized();
+    }
+    goingToBackground_ = false;
+}
+
+void TFMain::TrayIcon1Click() {
+    TrayIcon1->hide();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void TFMain::ApplicationEvents1Minimize() {
+    ApplicationEmSegundoPlano();
+}
+
+void TFMain::BTMinimizarClick() {
+    showMinimized();
+}
+
+void TFMain::BTSairClick() {
+    close();
+}
+
+void TFMain::StartGif() {
+    JvGIFAnimator1->start();
+}
+
+void TFMain::MostrarNotificacao(const QString& ATitulo, const QString& AMsg) {
+    balloonTitle_ = ATitulo;
+    balloonMessage_ = AMsg;
+    if (trayAvailable_) TrayIcon1->showMessage(ATitulo, AMsg, QSystemTrayIcon::Information);
+}
+
+void TFMain::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !goingToBackground_) {
+        ApplicationEvents1Minimize();
+    }
+}
+
+void TFMain::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    TrayIcon1->hide();
+    emit closed();
+}
+
+// Lines logged on the window's thread show at once, in order with the window's own texts; lines
+// from the backup thread are handed to the window's thread.
+void TFMain::attachLog() {
+    QPointer<TFMain> window(this);
+    TExtraController::setEcho([window](const std::string& echoText) {
+        const QString text = qs(echoText);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;
+        if (QThread::currentThread() == app->thread()) {
+            if (window) window->showLogEcho(text);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            app,
+            [window, text] {
+                if (window) window->showLogEcho(text);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TFMain::logAvailable() {
+    if (!trayAvailable_) {
+        TExtraController::GravaLog(
+            "Area de notificacao indisponivel: o agente segue sem icone na bandeja");
+    }
+}
+
+void TFMain::showLogEcho(const QString& echoText) {
+    lbStatusBackup->setText(echoText);
+    mAndamentoBackup->appendPlainText(echoText);
+}
+
+void TFMain::showIssuer(const std::string& fantasia, const std::string& outros) {
+    lbEmitenteFantasia->setText(qs(fantasia));
+    lbEmitenteOutros->setText(qs(outros));
+}
+
+void TFMain::notify(const std::string& title, const std::string& message) {
+    MostrarNotificacao(qs(title), qs(message));
+}
+
+void TFMain::showStatus(const std::string& text) {
+    lbStatusBackup->setText(qs(text));
+}
+
+void TFMain::showError(const std::string& text) {
+    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Cofrex"), qs(text),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("ErrorBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
+}  // namespace quor::agent::ui
