@@ -2,7 +2,7 @@
 // networks keeps them while the column additions still run.
 #include <gmock/gmock.h>
 
-#include <cstdio>
+#include <string>
 
 #include "base_schema.h"
 #include "catalogue/catalogue.h"
@@ -15,7 +15,7 @@ namespace {
 using ::testing::IsEmpty;
 
 class RedeTef : public CatalogueFixture {
-  protected:
+protected:
     bool hasColumn(const std::string& table, const std::string& column) {
         for (const auto& c : actualColumns(db(), table))
             if (c.column == column) return true;
@@ -33,8 +33,8 @@ TEST_F(RedeTef, fills_the_34_networks_exactly) {
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i + 1);
         EXPECT_EQ(rows[i]["ID"].asInt(), static_cast<int64_t>(i + 1));
-        char code[4];
-        std::snprintf(code, sizeof code, "%03zu", i + 1);
+        std::string code = std::to_string(i + 1);
+        code.insert(0, 3 - code.size(), '0');
         EXPECT_EQ(rows[i]["CODIGO_REDE"].asString(), code);
         EXPECT_TRUE(rows[i]["NOME_REDE"].isNull());
         EXPECT_EQ(rows[i]["CNPJ_REDE"].asString().size(), 14u);

@@ -32,6 +32,16 @@ namespace quor::test {
 //              empty when the column has none
 //   collation: "NONE" when the column is declared COLLATE NONE, empty without a collation clause
 struct ExpectedColumn {
+    ExpectedColumn() = default;
+    ExpectedColumn(std::string table, std::string column, std::string type, bool nullable = true,
+                   std::string defaultValue = {}, std::string collation = {})
+        : table(std::move(table)),
+          column(std::move(column)),
+          type(std::move(type)),
+          nullable(nullable),
+          defaultValue(std::move(defaultValue)),
+          collation(std::move(collation)) {}
+
     std::string table;
     std::string column;
     std::string type;
@@ -88,7 +98,7 @@ std::string structureSnapshot(db::Connection& c);
 
 // An operator that records what a run shows.
 class RecordingOperator : public release::Operator {
-  public:
+public:
     void logLine(const std::string& line) override { lines.push_back(line); }
     void progress(const std::string& text) override { progressTexts.push_back(text); }
     void messageBox(const release::MessageBoxRequest& request) override {
@@ -104,7 +114,7 @@ class RecordingOperator : public release::Operator {
 // A fresh server database with the base schema, and a StepContext over it. The installation
 // folder (Destino) and release folder (Origem) are empty temporary folders with a trailing '/'.
 class CatalogueFixture : public ::testing::Test {
-  protected:
+protected:
     CatalogueFixture();
 
     db::Connection& db() { return database.connection(); }
