@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "config/agent_files.h"
 #include "config/conexao.h"
@@ -42,9 +43,32 @@ bool isAccessKey(const std::string& key) {
                                            [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
+// One archive being filled: the writer, created on first use, and the entries already in it.
+class StagedArchive {
+public:
+    StagedArchive(fs::path target, bool createNow) : target_(std::move(target)) {
+        if (createNow) writer();
+    }
+    zip::ZipWriter& writer() {
+        if (!archive_) archive_.emplace(target_);
+        return *archive_;
+    }
+    // A document listed twice (a sale in NFCE and in FRENTE) is archived once.
+    bool firstTime(const std::string& name) { return names_.insert(name).second; }
+    // The archive keeps what was added before a failure, as a file written entry by entry would.
+    void finish() {
+        if (archive_) archive_->commit();
+    }
+
+private:
+    fs::path target_;
+    std::optional<zip::ZipWriter> archive_;
+    std::set<std::string> names_;
+};
+
 // Copies one document's XML into the staging folder and adds the copy to the archive.
 void stageDocument(const std::string& key, const fs::path& pastaXml, const fs::path& pastaTemp,
-                   zip::ZipWriter& archive) {
+                   StagedArchive& archive) {
     if (!isAccessKey(key)) {
         TExtraController::GravaLog("Chave de acesso inválida ignorada: " + key);
         return;
@@ -54,24 +78,19 @@ void stageDocument(const std::string& key, const fs::path& pastaXml, const fs::p
     if (!fs::exists(source)) return;  // a missing XML is skipped without a line
     const fs::path copy = pastaTemp / name;
     fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
-    if (fs::exists(copy)) archive.addFile(name, copy);
+    if (fs::exists(copy) && archive.firstTime(name)) archive.writer().addFile(name, copy);
 }
 
-// Runs one period query and stages each document it returns. `beforeFirst` runs at the first
-// row (the NF-e archive is only created when there is one).
-void collect(const std::string& sql, LocalDate dataIni, LocalDate dataFin,
-             const std::function<zip::ZipWriter&()>& archive, const fs::path& pastaXml,
-             const fs::path& pastaTemp) {
+// Runs one period query and stages each document it returns. The archive is created at the first
+// row at the latest (the NF-e archive only exists when there is one).
+void collect(const std::string& sql, LocalDate dataIni, LocalDate dataFin, StagedArchive& archive,
+             const fs::path& pastaXml, const fs::path& pastaTemp) {
     conexao().forEachRow(sql, {{"vDT_INI", isoDate(dataIni)}, {"vDT_FIN", isoDate(dataFin)}},
                          [&](const db::Row& row) {
-                             stageDocument(row[0].asString(), pastaXml, pastaTemp, archive());
+                             archive.writer();
+                             stageDocument(row[0].asString(), pastaXml, pastaTemp, archive);
                              return true;
                          });
-}
-
-// The archive keeps what was added before a failure, as a file written entry by entry would.
-void finish(std::optional<zip::ZipWriter>& archive) {
-    if (archive) archive->commit();
 }
 
 void guarded(const std::function<void()>& step) {
@@ -159,21 +178,19 @@ std::string TEnvioMensalXML_R2Controller::FnXMLVendasPeriodoNFCe(const fs::path&
                                                                  LocalDate dataIni,
                                                                  LocalDate dataFin,
                                                                  const fs::path& arquivoZip) {
-    std::optional<zip::ZipWriter> archive;
-    archive.emplace(arquivoZip);
-    const auto writer = [&]() -> zip::ZipWriter& { return *archive; };
+    StagedArchive archive(arquivoZip, /*createNow=*/true);
     guarded([&] {
         collect(
             "SELECT NFCE_CHAVE_ACESSO FROM NFCE WHERE (DATA_VENDA between :vDT_INI and  :vDT_FIN) "
             "and (NFCE_AMBIENTE = 1) and (NFCE_STATUS = 'AUTORIZADO') and (NFCE_MODELO = '65')",
-            dataIni, dataFin, writer, pastaXml, pastaTemp);
+            dataIni, dataFin, archive, pastaXml, pastaTemp);
         collect(
             "SELECT NFCE_CHAVE_ACESSO FROM FRENTE WHERE (DATA_VENDA between :vDT_INI and "
             ":vDT_FIN) and (NFCE_AMBIENTE = 1) and (NFCE_STATUS = 'AUTORIZADO') and (NFCE_MODELO "
             "= '65')",
-            dataIni, dataFin, writer, pastaXml, pastaTemp);
+            dataIni, dataFin, archive, pastaXml, pastaTemp);
     });
-    finish(archive);
+    archive.finish();
     return {};
 }
 
@@ -182,18 +199,14 @@ std::string TEnvioMensalXML_R2Controller::FnXMLVendasPeriodoNFe(const fs::path& 
                                                                 LocalDate dataIni,
                                                                 LocalDate dataFin,
                                                                 const fs::path& arquivoZip) {
-    std::optional<zip::ZipWriter> archive;
-    const auto writer = [&]() -> zip::ZipWriter& {
-        if (!archive) archive.emplace(arquivoZip);
-        return *archive;
-    };
+    StagedArchive archive(arquivoZip, /*createNow=*/false);
     guarded([&] {
         collect(
             "SELECT NFE_CHAVE_ACESSO FROM NFE WHERE (NFE_DATA_EMISSAO between :vDT_INI and  "
             ":vDT_FIN) AND (NFE_STATUS = 'AUTORIZADO') and (NFE_AMBIENTE = 1)",
-            dataIni, dataFin, writer, pastaXml, pastaTemp);
+            dataIni, dataFin, archive, pastaXml, pastaTemp);
     });
-    finish(archive);
+    archive.finish();
     return {};
 }
 

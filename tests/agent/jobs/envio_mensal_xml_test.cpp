@@ -88,6 +88,7 @@ TEST_F(EnvioMensalTest, collects_only_authorised_production_documents_of_the_per
     addNfce("NFCE", 9, "../escape", "2025-03-12");                           // not an access key
     addNfce("FRENTE", 1, key(11), "2025-03-20");
     addNfce("FRENTE", 2, key(12), "2025-03-20", 2);
+    addNfce("FRENTE", 3, key(1), "2025-03-21");  // the same sale also on the front end
     addNfe(1, key(21), "2025-03-05");
     addNfe(2, key(22), "2025-03-06", 2);
     addNfe(3, key(23), "2025-03-07", 1, "DENEGADO");
