@@ -90,7 +90,11 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     auto* migrate = app.add_flag("--migrate-cost-centres", options.migrateCostCentres,
                                  "Move the debit cost centres into the chart of accounts");
     auto* ibpt = app.add_flag("--import-ibpt", options.importIbpt,
-                              "Import the IBPT tables of every state from the release folder");
+                              "Import the IBPT tables of every state from the release folder "
+                              "(IBPT/TabelaIBPT<UF>.csv, 27 states in alphabetical order). A "
+                              "state whose file holds items has its rows in IBPT cleared first, "
+                              "so a repeated import never duplicates rows; a missing file stops "
+                              "the import at that state");
     plan->excludes(migrate)->excludes(ibpt);
     migrate->excludes(ibpt);
     try {
