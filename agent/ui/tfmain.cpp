@@ -4,10 +4,10 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
-#include <QStyle>
 #include <QThread>
 #include <QToolButton>
 
@@ -52,11 +52,28 @@ QWidget* panel(QWidget* parent, const char* name, QRect geometry, const QColor& 
     return p;
 }
 
-QToolButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture,
-                           const QString& hint, QRect geometry) {
+// The two buttons' pictures: white strokes that stand out on the band.
+enum class Glyph { Minimise, Close };
+QIcon glyphIcon(Glyph glyph) {
+    QPixmap pixmap(40, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+    if (glyph == Glyph::Minimise) {
+        painter.drawLine(QPointF(10, 28), QPointF(30, 28));
+    } else {
+        painter.drawLine(QPointF(11, 11), QPointF(29, 29));
+        painter.drawLine(QPointF(29, 11), QPointF(11, 29));
+    }
+    return QIcon(pixmap);
+}
+
+QToolButton* pictureButton(QWidget* parent, const char* name, Glyph picture, const QString& hint,
+                           QRect geometry) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(parent->style()->standardIcon(picture));
+    b->setIcon(glyphIcon(picture));
     b->setIconSize(QSize(20, 20));
     b->setAutoRaise(true);
     b->setToolTip(hint);
@@ -120,9 +137,9 @@ void TFMain::buildLayout() {
         p.setColor(QPalette::WindowText, Qt::white);
         onBand->setPalette(p);
     }
-    BTMinimizar = pictureButton(Panel1, "BTMinimizar", QStyle::SP_TitleBarMinButton,
-                                QStringLiteral("Minimizar"), QRect(786, 18, 30, 30));
-    BTSair = pictureButton(Panel1, "BTSair", QStyle::SP_TitleBarCloseButton, QStringLiteral("Sair"),
+    BTMinimizar = pictureButton(Panel1, "BTMinimizar", Glyph::Minimise, QStringLiteral("Minimizar"),
+                                QRect(786, 18, 30, 30));
+    BTSair = pictureButton(Panel1, "BTSair", Glyph::Close, QStringLiteral("Sair"),
                            QRect(822, 18, 30, 30));
     connect(BTMinimizar, &QToolButton::clicked, this, &TFMain::BTMinimizarClick);
     connect(BTSair, &QToolButton::clicked, this, &TFMain::BTSairClick);
