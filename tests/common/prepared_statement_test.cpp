@@ -1,0 +1,78 @@
+// The prepared statement of bulk loads against the real server: each execution is committed on
+// its own, a refused one undoes only itself, and a lost connection says so.
+#include "db/prepared_statement.h"
+
+#include <gtest/gtest.h>
+
+#include "support/tcp_proxy.h"
+#include "support/test_database.h"
+
+namespace quor {
+namespace {
+
+using db::DbError;
+using db::PreparedStatement;
+
+class PreparedStatementTest : public ::testing::Test {
+protected:
+    PreparedStatementTest() {
+        tdb.connection().execute(
+            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(600), "
+            "VALOR NUMERIC(18,4))");
+    }
+    long long count() { return tdb.connection().scalar("SELECT COUNT(*) FROM T")->asInt(); }
+    test::TestDatabase tdb;
+};
+
+TEST_F(PreparedStatementTest, each_execution_is_committed_as_it_returns) {
+    PreparedStatement insert(tdb.params(),
+                             "INSERT INTO T (ID, NOME, VALOR) VALUES (:ID, :NOME, :VALOR)");
+    const db::Params rows[] = {
+        {{"ID", 1}, {"NOME", "AÇÃO …"}, {"VALOR", "13.4500"}},
+        {{"id", 2}, {"nome", std::string(600, 'x')}, {"valor", nullptr}},  // grows the slot
+        {{"ID", 3}, {"NOME", "curto"}, {"VALOR", "0"}},
+    };
+    for (int i = 0; i < 3; ++i) {
+        insert.execute(rows[i]);
+        // Seen by the other attachment while the statement is still open: committed.
+        EXPECT_EQ(count(), i + 1);
+    }
+    auto r = tdb.connection().query("SELECT NOME, VALOR FROM T ORDER BY ID");
+    EXPECT_EQ(r[0][0].asString(), "AÇÃO …");
+    EXPECT_EQ(r[0][1].asString(), "13.4500");
+    EXPECT_EQ(r[1][0].asString().size(), 600u);
+    EXPECT_TRUE(r[1][1].isNull());
+    EXPECT_EQ(r[2][0].asString(), "curto");
+}
+
+TEST_F(PreparedStatementTest, refused_execution_undoes_only_itself_and_the_statement_goes_on) {
+    PreparedStatement insert(tdb.params(), "INSERT INTO T (ID, NOME) VALUES (:ID, :NOME)");
+    insert.execute({{"ID", 1}, {"NOME", "a"}});
+    EXPECT_THROW(insert.execute({{"ID", 1}, {"NOME", "dup"}}), DbError);
+    EXPECT_THROW(insert.execute({{"ID", 2}, {"NOME", std::string(601, 'x')}}), DbError);
+    EXPECT_THROW(insert.execute({{"ID", 2}}), DbError);  // no value for :NOME
+    insert.execute({{"ID", 2}, {"NOME", "b"}});
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(PreparedStatementTest, bad_statement_or_lost_connection_raise) {
+    EXPECT_THROW(PreparedStatement(tdb.params(), "INSERT INTO NADA VALUES (:X)"), DbError);
+
+    test::TcpProxy proxy(test::testDbHost(), std::stoi(test::testDbPort()));
+    auto params = tdb.params();
+    params.database = db::ConnectionParams::composeDatabase(
+        test::testDbHost(), std::to_string(proxy.port()), tdb.file().string());
+    PreparedStatement insert(params, "INSERT INTO T (ID) VALUES (:ID)");
+    insert.execute({{"ID", 1}});
+    proxy.cut();
+    try {
+        insert.execute({{"ID", 2}});
+        FAIL() << "no error after the connection was cut";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.connectionLost()) << e.message();
+    }
+    EXPECT_EQ(count(), 1);
+}
+
+}  // namespace
+}  // namespace quor
