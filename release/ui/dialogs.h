@@ -11,7 +11,7 @@ class QWidget;
 namespace quor::release::ui {
 
 class Dialogs {
-  public:
+public:
     virtual ~Dialogs() = default;
     // Asks for a folder; nullopt when the operator cancels.
     virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& title,
@@ -22,7 +22,7 @@ class Dialogs {
 
 // The real dialogs: the system folder browser and QMessageBox.
 class QtDialogs : public Dialogs {
-  public:
+public:
     std::optional<QString> chooseFolder(QWidget* parent, const QString& title,
                                         const QString& startFolder) override;
     void showMessage(QWidget* parent, const MessageBoxRequest& request) override;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "ui/copia_seguranca_etapas.h"
+
 namespace quor::release::ui {
 
 ReleaseWindowSetup setupFromOptions(const LaunchOptions& options) {
@@ -20,7 +22,9 @@ int runWindow(int argc, char** argv, const LaunchOptions& options) {
     QApplication::setApplicationName(QStringLiteral("Release"));
     TFDataModule data;
     QtDialogs dialogs;
-    TFRelease window(data, dialogs, setupFromOptions(options));
+    // The installation's stages; the database copy shows its own window (TFCopiaSeguranca).
+    EtapasJanela stages(dialogs);
+    TFRelease window(data, dialogs, setupFromOptions(options), &stages);
     window.show();
     return QApplication::exec();
 }

@@ -116,6 +116,10 @@ TFRelease::TFRelease(TFDataModule& data, Dialogs& dialogs, const ReleaseWindowSe
     palette.setColor(QPalette::WindowText, Qt::white);
     setPalette(palette);
     setAutoFillBackground(true);
+    // The controls' places are fixed in pixels; a pixel-sized font keeps their texts inside.
+    QFont font = this->font();
+    font.setPixelSize(11);
+    setFont(font);
     background_.load(QStringLiteral(":/release/fundo.png"));
 
     if (!setup.pastaRelease.empty()) run_->pastaRelease = setup.pastaRelease;

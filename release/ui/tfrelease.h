@@ -33,7 +33,7 @@ struct ReleaseWindowSetup {
 
 class TFRelease : public QWidget, private RunView {
     Q_OBJECT
-  public:
+public:
     enum class State { Ready, Running, Finished };
 
     // `data`, `dialogs` and `stages` (nullptr: the run's default stages) outlive the window.
@@ -58,17 +58,17 @@ class TFRelease : public QWidget, private RunView {
     static constexpr const char* kErrorBoxCaption = "Release";
     static const char* const kCloseRefusedText;
 
-  signals:
+signals:
     // Emitted on the window's thread after a run or maintenance task has ended.
     void taskFinished();
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void appendRunLog(const QString& line) override;
     void showProgress(const QString& text) override;
     void showMessageBox(const MessageBoxRequest& request) override;

@@ -12,7 +12,7 @@ namespace quor::release::ui {
 
 // What the window shows of a run. Called on the window's thread only.
 class RunView {
-  public:
+public:
     virtual ~RunView() = default;
     virtual void appendRunLog(const QString& line) = 0;
     virtual void showProgress(const QString& text) = 0;
@@ -26,7 +26,7 @@ void postToGui(QObject& context, std::function<void()> work);
 void runOnGui(QObject& context, const std::function<void()>& work);
 
 class WindowOperator : public Operator {
-  public:
+public:
     // `context` is the window (it owns the thread the view lives on); both outlive the run.
     WindowOperator(QObject& context, RunView& view) : context_(context), view_(view) {}
 
@@ -36,7 +36,7 @@ class WindowOperator : public Operator {
     // Sleeps on the run's thread; on the window's thread the window keeps painting meanwhile.
     void pause(std::chrono::milliseconds duration) override;
 
-  private:
+private:
     QObject& context_;
     RunView& view_;
 };

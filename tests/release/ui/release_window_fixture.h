@@ -108,7 +108,9 @@ public:
 // A window over a sample installation (or over an empty folder when no build is given).
 class ReleaseWindowTest : public ::testing::Test {
 protected:
-    void openWindow(std::optional<int> build, ReleaseWindowSetup setup = {}) {
+    // `windowStages`: the stages the run calls (nullptr: the recording stages).
+    void openWindow(std::optional<int> build, ReleaseWindowSetup setup = {},
+                    Stages* windowStages = nullptr) {
         // Each window of a test gets a folder of its own (a table of cases opens several).
         const std::filesystem::path folder = root / ("janela" + std::to_string(++windows_));
         if (build) {
@@ -126,7 +128,8 @@ protected:
         }
         const std::string desktop = (root / "Desktop").string();
         setup.pegaPathDesktop = [desktop] { return desktop; };
-        window = std::make_unique<TFRelease>(data, dialogs, setup, &stages);
+        window = std::make_unique<TFRelease>(data, dialogs, setup,
+                                             windowStages ? windowStages : &stages);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
