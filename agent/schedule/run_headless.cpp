@@ -1,9 +1,10 @@
 #include "schedule/run_headless.h"
 
-#include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <iostream>
 #include <thread>
 
@@ -48,39 +49,47 @@ HeadlessAgent::HeadlessAgent(ScheduleActions& actions, TimerFactory& timers,
 
 namespace {
 
-// Blocks SIGTERM and SIGINT in this thread and in every thread started after it (the backup
-// jobs), and hands them to one waiting thread that ends the queue's run.
+// SIGTERM and SIGINT end the queue's run. The handler only writes to a pipe (any thread may
+// receive the signal, the database client's own threads too); a waiting thread stops the queue.
 class StopOnSignal {
 public:
     explicit StopOnSignal(TimerQueue& queue) {
-        sigemptyset(&signals_);
-        sigaddset(&signals_, SIGTERM);
-        sigaddset(&signals_, SIGINT);
-        sigaddset(&signals_, kWakeSignal);
-        pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
+        if (pipe(pipe_) != 0) return;
+        writeEnd().store(pipe_[1]);
+        struct sigaction action {};
+        action.sa_handler = [](int) {
+            const char byte = 's';
+            [[maybe_unused]] auto written = write(writeEnd().load(), &byte, 1);
+        };
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, &previousTerm_);
+        sigaction(SIGINT, &action, &previousInt_);
         waiter_ = std::thread([this, &queue] {
-            while (true) {
-                int received = 0;
-                sigwait(&signals_, &received);
-                if (received != kWakeSignal) {
-                    queue.stop();
-                    return;
-                }
-                if (finishing_) return;
+            char byte = 0;
+            while (read(pipe_[0], &byte, 1) < 0 && errno == EINTR) {
             }
+            if (byte == 's') queue.stop();
         });
     }
     ~StopOnSignal() {
-        finishing_ = true;
-        pthread_kill(waiter_.native_handle(), kWakeSignal);  // a no-op when it already ended
+        if (!waiter_.joinable()) return;
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+        sigaction(SIGINT, &previousInt_, nullptr);
+        const char wake = 'w';  // the run ended for another reason
+        [[maybe_unused]] auto written = write(pipe_[1], &wake, 1);
         waiter_.join();
-        pthread_sigmask(SIG_UNBLOCK, &signals_, nullptr);
+        close(pipe_[0]);
+        close(pipe_[1]);
     }
 
 private:
-    static constexpr int kWakeSignal = SIGUSR1;
-    sigset_t signals_;
-    std::atomic<bool> finishing_{false};
+    static std::atomic<int>& writeEnd() {
+        static std::atomic<int> fd{-1};
+        return fd;
+    }
+    int pipe_[2] = {-1, -1};
+    struct sigaction previousTerm_ {};
+    struct sigaction previousInt_ {};
     std::thread waiter_;
 };
 
