@@ -20,29 +20,33 @@ using fb::Status;
 // The longest text a VARCHAR parameter carries.
 constexpr size_t kMaxVarchar = 32765;
 
-struct PreparedStatement::Impl {
+namespace {
+
+// Runs a closing call; false when it failed (the caller then releases the object itself).
+template <class Close>
+bool quietly(Close&& close) {
+    try {
+        close();
+        return true;
+    } catch (const FbException&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+// An attachment of its own with one autocommit transaction.
+struct AutocommitAttachment {
     IAttachment* attachment = nullptr;
     ITransaction* transaction = nullptr;
-    IStatement* statement = nullptr;
-    IMessageMetadata* input = nullptr;  // every parameter as VARCHAR of `capacity` bytes
-    std::vector<unsigned> capacity;
-    std::vector<unsigned char> buffer;
-    std::vector<std::string> names;
     bool utf8 = false;
 
-    ~Impl() {
+    AutocommitAttachment() = default;
+    AutocommitAttachment(const AutocommitAttachment&) = delete;
+    AutocommitAttachment& operator=(const AutocommitAttachment&) = delete;
+    ~AutocommitAttachment() {
         // Each object is released whether or not its closing call succeeds; nothing throws.
         Status st;
-        auto quietly = [&](auto&& close) {
-            try {
-                close();
-                return true;
-            } catch (const FbException&) {
-                return false;
-            }
-        };
-        if (input) input->release();
-        if (statement && !quietly([&] { statement->free(&st); })) statement->release();
         if (transaction && !quietly([&] { transaction->commit(&st); })) transaction->release();
         if (attachment && !quietly([&] { attachment->detach(&st); })) attachment->release();
     }
@@ -83,6 +87,28 @@ struct PreparedStatement::Impl {
             throw;
         }
         tpb->dispose();
+    }
+
+    void open(const ConnectionParams& params) {
+        utf8 = text::toUpperAscii(params.charset) == "UTF8";
+        fb::guard(params.database, [&] {
+            attach(params);
+            startAutocommit();
+        });
+    }
+};
+
+struct PreparedStatement::Impl : AutocommitAttachment {
+    IStatement* statement = nullptr;
+    IMessageMetadata* input = nullptr;  // every parameter as VARCHAR of `capacity` bytes
+    std::vector<unsigned> capacity;
+    std::vector<unsigned char> buffer;
+    std::vector<std::string> names;
+
+    ~Impl() {
+        Status st;
+        if (input) input->release();
+        if (statement && !quietly([&] { statement->free(&st); })) statement->release();
     }
 
     void prepare(const std::string& sql) {
@@ -160,13 +186,9 @@ struct PreparedStatement::Impl {
 
 PreparedStatement::PreparedStatement(const ConnectionParams& params, const std::string& sql)
     : sql_(sql), impl_(std::make_unique<Impl>()) {
-    impl_->utf8 = text::toUpperAscii(params.charset) == "UTF8";
     try {
-        fb::guard(params.database, [&] { impl_->attach(params); });
-        fb::guard(sql, [&] {
-            impl_->startAutocommit();
-            impl_->prepare(sql);
-        });
+        impl_->open(params);
+        fb::guard(sql, [&] { impl_->prepare(sql); });
     } catch (const text::EncodingError& e) {
         throw DbError(e.what(), {}, {}, sql);
     }
@@ -179,6 +201,37 @@ void PreparedStatement::execute(const Params& values) {
         fb::guard(sql_, [&] { impl_->execute(values, sql_); });
     } catch (const text::EncodingError& e) {
         throw DbError(e.what(), {}, {}, sql_);
+    }
+}
+
+struct ImmediateSession::Impl : AutocommitAttachment {
+    void execute(const std::string& sql) {
+        const std::string wire = toWire(sql);
+        Status st;
+        ITransaction* after =
+            attachment->execute(&st, transaction, static_cast<unsigned>(wire.size()), wire.c_str(),
+                                3, nullptr, nullptr, nullptr, nullptr);
+        // A COMMIT or ROLLBACK line ends the transaction (the engine releases it), a SET
+        // TRANSACTION line starts another: keep working in whatever is open, or a new one.
+        if (after != transaction) {
+            transaction = after;
+            if (!transaction) startAutocommit();
+        }
+    }
+};
+
+ImmediateSession::ImmediateSession(const ConnectionParams& params)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->open(params);
+}
+
+ImmediateSession::~ImmediateSession() = default;
+
+void ImmediateSession::execute(const std::string& sql) {
+    try {
+        fb::guard(sql, [&] { impl_->execute(sql); });
+    } catch (const text::EncodingError& e) {
+        throw DbError(e.what(), {}, {}, sql);
     }
 }
 

@@ -17,7 +17,7 @@
 namespace quor::db {
 
 class PreparedStatement {
-  public:
+public:
     // Attaches with `params` and prepares `sql`. Throws DbError.
     PreparedStatement(const ConnectionParams& params, const std::string& sql);
     ~PreparedStatement();
@@ -32,8 +32,30 @@ class PreparedStatement {
 
     struct Impl;
 
-  private:
+private:
     std::string sql_;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Statements sent as text on an attachment of its own, each committed as it returns (the same
+// autocommit transaction as above). One round trip per statement: for scripts whose every line
+// is a different statement, where preparing, committing and starting a transaction per line
+// through Connection costs more than the line itself.
+class ImmediateSession {
+public:
+    // Attaches with `params`. Throws DbError.
+    explicit ImmediateSession(const ConnectionParams& params);
+    ~ImmediateSession();
+    ImmediateSession(const ImmediateSession&) = delete;
+    ImmediateSession& operator=(const ImmediateSession&) = delete;
+
+    // Runs one statement without parameters, exactly as written. Throws DbError (the
+    // statement's work is undone; the session stays usable unless the connection was lost).
+    void execute(const std::string& sql);
+
+    struct Impl;
+
+private:
     std::unique_ptr<Impl> impl_;
 };
 

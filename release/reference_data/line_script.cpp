@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "db/prepared_statement.h"
 #include "text/encoding.h"
 
 namespace quor::release {
@@ -65,11 +66,13 @@ std::vector<std::string> loadLineScript(const std::string& path) {
 
 void runLineScript(StatementRunner& run, const std::vector<std::string>& lines, FailureMode mode,
                    const AfterLine& afterLine) {
+    // The lines go through a session of their own: one round trip per line, each committed.
+    db::ImmediateSession session(run.connection().params());
     for (size_t i = 0; i < lines.size(); ++i) {
         if (mode == FailureMode::StopAtFirstFailure)
-            run.execute(lines[i]);
+            session.execute(lines[i]);
         else
-            run.guarded(lines[i]);
+            run.guard([&] { session.execute(lines[i]); });
         if (afterLine) afterLine(i, lines[i]);
     }
 }

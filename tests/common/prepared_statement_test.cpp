@@ -76,3 +76,24 @@ TEST_F(PreparedStatementTest, bad_statement_or_lost_connection_raise) {
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST(ImmediateSession, runs_each_statement_as_written_committed_and_survives_refusals) {
+    test::TestDatabase tdb;
+    tdb.connection().execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))");
+    auto count = [&] { return tdb.connection().scalar("SELECT COUNT(*) FROM T")->asInt(); };
+    db::ImmediateSession session(tdb.params());
+    session.execute("INSERT INTO T VALUES (1, 'AÇÃO')");
+    EXPECT_EQ(count(), 1);  // committed while the session is open
+    for (const char* refused : {"INSERT INTO T VALUES (1, 'dup')", "", "   ", "NOT SQL"})
+        EXPECT_THROW(session.execute(refused), db::DbError) << '"' << refused << '"';
+    session.execute("COMMIT");  // a script line that commits leaves the session usable
+    session.execute("INSERT INTO T VALUES (2, 'b')");
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(tdb.connection().scalar("SELECT NOME FROM T WHERE ID = 1")->asString(), "AÇÃO");
+}
+
+}  // namespace
+}  // namespace quor
