@@ -4,14 +4,6 @@
 
 namespace quor::release {
 
-std::string keyTrigger(const std::string& table) {
-    return "CREATE TRIGGER " + table + "_ID FOR " + table +
-           "\nACTIVE BEFORE INSERT POSITION 0\nAS\nBEGIN\n"
-           "  IF ((NEW.ID IS NULL) OR (NEW.ID = 0)) THEN\n"
-           "    NEW.ID = GEN_ID(" +
-           table + "_GEN, 1);\nEND";
-}
-
 std::string cascadeDeleteTrigger(const std::string& name, const std::string& table,
                                  const std::string& childTable, const std::string& childColumn) {
     return "CREATE TRIGGER " + name + " FOR " + table +
