@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/console_operator.h"
+#include "installation/etapas_instalacao.h"
 #include "platform/files.h"
 #include "reference_data/reference_data.h"
 #include "update_run/alinha_banco_dados.h"
@@ -114,7 +115,8 @@ int runHeadless(const LaunchOptions& options, std::ostream& out, std::ostream& e
         return runImportIbpt(options.installDir.value_or(defaultInstallFolder()),
                              options.releaseDir.value_or(pastaReleasePadrao()), op);
     TFDataModule data;
-    UpdateRun run(data, op);
+    EtapasInstalacao etapas(nullptr, &err);  // the database copy's service lines on stderr
+    UpdateRun run(data, op, &etapas);
     preparaExecucao(run, options);
     if (options.plan) return mostraPlano(run, out);
     if (options.migrateCostCentres) return run.Button2Click() ? kExitOk : kExitFalha;

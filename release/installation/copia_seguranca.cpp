@@ -1,0 +1,92 @@
+#include "installation/copia_seguranca.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "platform/ini_file.h"
+#include "update_run/data_module.h"
+
+namespace quor::release {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string textoDoErro(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
+    return e.what();
+}
+
+// True when the installation reaches its database through a server (IP_SERVIDOR set). An
+// unreadable or missing Conexao.ini counts as a server installation, the usual set-up.
+bool usaServidor(const std::string& aEnderecoBanco) {
+    try {
+        const fs::path ini = fs::path(aEnderecoBanco) / "Conexao.ini";
+        if (!fs::exists(ini)) return true;
+        return !platform::IniFile(ini).read("CONEXAO", "IP_SERVIDOR").empty();
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+}  // namespace
+
+std::string arquivoBancoCopia(const std::string& aEnderecoBanco) {
+    return (fs::path(aEnderecoBanco) / "Quor.fdb").string();
+}
+
+std::string arquivoBackupCopia(const std::string& aEnderecoBanco) {
+    return (fs::path(aEnderecoBanco) / "Quor.fbk").string();
+}
+
+db::ServiceBackupRequest pedidoCopiaSeguranca(const std::string& aEnderecoBanco) {
+    db::ServiceBackupRequest pedido;
+    pedido.host = usaServidor(aEnderecoBanco) ? "localhost" : "";
+    pedido.user = "sysdba";
+    pedido.password = databasePassword();
+    pedido.database = arquivoBancoCopia(aEnderecoBanco);
+    pedido.backupFile = arquivoBackupCopia(aEnderecoBanco);
+    return pedido;
+}
+
+bool GerarBackup(const db::ServiceBackupRequest& pedido, CopiaSegurancaView& view) {
+    view.HabilitarBotoes(false);
+    try {
+        db::runServiceBackup(pedido, [&](const std::string& linha) { view.linhaProgresso(linha); });
+        return true;
+    } catch (const std::exception& e) {
+        view.HabilitarBotoes(true);
+        view.mensagem({"Erro ao gerar backup!\r\n" + textoDoErro(e), "", MessageIcon::Error});
+        return false;
+    }
+}
+
+bool IniciarCopiaDeSeguranca(const db::ServiceBackupRequest& pedido, CopiaSegurancaView& view) {
+    bool sucesso = false;
+    try {
+        view.mostraStatus("Gerando backup do banco...");
+        sucesso = GerarBackup(pedido, view);
+        if (sucesso) view.mensagem({"Backup realizado com sucesso!", "", MessageIcon::Information});
+    } catch (...) {
+        // An unexpected failure still ends the copy; the update goes on.
+        sucesso = false;
+    }
+    view.HabilitarBotoes(true);
+    view.fechaStatus();
+    view.fecha();
+    return sucesso;
+}
+
+void CopiaSegurancaConsole::mostraStatus(const std::string& mensagem) {
+    op_.progress(mensagem);
+}
+
+void CopiaSegurancaConsole::linhaProgresso(const std::string& linha) {
+    linhas_ << linha << '\n' << std::flush;
+}
+
+void CopiaSegurancaConsole::mensagem(const MessageBoxRequest& request) {
+    op_.messageBox(request);
+}
+
+}  // namespace quor::release

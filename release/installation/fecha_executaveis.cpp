@@ -1,0 +1,90 @@
+#include "installation/fecha_executaveis.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace quor::release {
+
+namespace {
+
+std::string maiusculas(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+// The names a program answers to: its own, and without ".EXE" for the Linux builds.
+std::vector<std::string> nomesAceitos(const std::string& nome) {
+    std::vector<std::string> nomes{maiusculas(nome)};
+    constexpr std::string_view kExe = ".EXE";
+    if (nomes[0].size() > kExe.size() && nomes[0].ends_with(kExe))
+        nomes.push_back(nomes[0].substr(0, nomes[0].size() - kExe.size()));
+    return nomes;
+}
+
+// Runs `acao` and swallows whatever it throws: one failure must not keep the others from
+// being stopped.
+template <typename Acao>
+void protegido(Acao&& acao) {
+    try {
+        acao();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+const std::vector<std::string>& executaveisDaSuite() {
+    static const std::vector<std::string> nomes{
+        "Vitrine.exe",     "Quor.exe",       "Talao.exe",       "Cotacao.exe",     "Oficina.exe",
+        "Vigia.exe",       "NotaGrande.exe", "Remarca.exe",     "Remarka.exe",     "Manifesto.exe",
+        "AjusteTalao.exe", "Crediario.exe",  "NotaServico.exe", "Instantaneo.exe", "Anexador.exe",
+        "Assinador.exe",   "Checkout.exe",   "Escriba.exe",     "Cofrex.exe"};
+    return nomes;
+}
+
+bool processoCorresponde(const std::string& executable, const std::string& nome) {
+    const std::string inteiro = maiusculas(executable);
+    const std::string arquivo = maiusculas(std::filesystem::path(executable).filename().string());
+    for (const std::string& aceito : nomesAceitos(nome))
+        if (arquivo == aceito || inteiro == aceito) return true;
+    return false;
+}
+
+namespace {
+
+std::vector<platform::ProcessEntry> correspondentes(const std::string& nome,
+                                                    platform::ProcessList& processos) {
+    const pid_t proprio = ::getpid();
+    std::vector<platform::ProcessEntry> achados;
+    for (const auto& entrada : processos.snapshot())
+        if (entrada.pid != proprio && processoCorresponde(entrada.executable, nome))
+            achados.push_back(entrada);
+    return achados;
+}
+
+}  // namespace
+
+bool PrgRodando(const std::string& nome, platform::ProcessList& processos) {
+    return !correspondentes(nome, processos).empty();
+}
+
+int FechaEXE(const std::string& nome, platform::ProcessList& processos) {
+    int resultado = 0;
+    for (const auto& entrada : correspondentes(nome, processos))
+        resultado = processos.terminate(entrada.pid) ? 1 : 0;
+    return resultado;
+}
+
+void FechaExecutaveis(platform::ProcessList& processos) {
+    for (const std::string& nome : executaveisDaSuite()) {
+        bool rodando = false;
+        protegido([&] { rodando = PrgRodando(nome, processos); });
+        if (rodando) protegido([&] { FechaEXE(nome, processos); });
+    }
+}
+
+}  // namespace quor::release

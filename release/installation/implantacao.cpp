@@ -1,0 +1,215 @@
+#include "installation/implantacao.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "installation/cobranca_copies.h"
+#include "installation/copias_segundo_plano.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+
+namespace quor::release {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+namespace {
+
+struct Programa {
+    const char* executavel;
+    const char* atalho;
+    bool OpcoesAtualizacao::*caixa;
+};
+
+// The programs that follow a check box, in the order their copies are made.
+constexpr Programa kProgramasComCaixa[] = {
+    {"Oficina.exe", "Oficina.lnk", &OpcoesAtualizacao::CbxOrdemServico},
+    {"Cotacao.exe", "Cotacao.lnk", &OpcoesAtualizacao::CbxOrcamento},
+    {"Vitrine.exe", "Vitrine.lnk", &OpcoesAtualizacao::CbxDAV},
+    {"NotaGrande.exe", "NotaGrande.lnk", &OpcoesAtualizacao::CbxNFe},
+    {"Talao.exe", "Talao.lnk", &OpcoesAtualizacao::CbxNFCe},
+    {"Manifesto.exe", "Manifesto.lnk", &OpcoesAtualizacao::CbxMDFe},
+    {"Quor.exe", "Quor.lnk", &OpcoesAtualizacao::CbxRetaguarda},
+    {"Remarca.exe", "Remarca.lnk", &OpcoesAtualizacao::CbxAtualizaPreco},
+    {"NotaServico.exe", "NotaServico.lnk", &OpcoesAtualizacao::CbxNFSe},
+};
+
+// Deleted from the installation before anything is copied, in this order.
+constexpr const char* kArquivosExcluidos[] = {
+    "Quor.exe",        "Talao.exe",       "Vitrine.exe",     "Cotacao.exe",
+    "Oficina.exe",     "Vigia.exe",       "NotaGrande.exe",  "Remarca.exe",
+    "Remarka.exe",     "Manifesto.exe",   "AjusteTalao.exe", "Crediario.exe",
+    "NotaServico.exe", "Instantaneo.exe", "Anexador.exe",    "Assinador.exe",
+    "Checkout.exe",    "Escriba.exe",     "Cofrex.exe",      "jsonNCMsReceitaFederal.json"};
+
+// Deleted from the desktop, in this order.
+constexpr const char* kAtalhosExcluidos[] = {
+    "Oficina.lnk", "Cotacao.lnk", "Vitrine.lnk",   "NotaGrande.lnk",  "Talao.lnk",
+    "Quor.lnk",    "Remarca.lnk", "Manifesto.lnk", "NotaServico.lnk", "Checkout.lnk"};
+
+// Copied on every run, whatever the check boxes say.
+constexpr const char* kSempreCopiados[] = {"jsonNCMsReceitaFederal.json",
+                                           "Cofrex.exe",
+                                           "gbak.exe",
+                                           "Crediario.exe",
+                                           "Instantaneo.exe",
+                                           "Anexador.exe",
+                                           "Assinador.exe"};
+
+// Copied only where the installation does not have them yet, in this order; the folder imgCL
+// is created after the first five.
+constexpr const char* kApoioAntesImgCL[] = {"Logo/LogoRevenda.png", "Logo/Carteirinha.jpg",
+                                            "Img/ImagemFundoBrancoNFCe.jpg",
+                                            "Img/ImagemFundoPretoNFCe.jpg", "PDF/troca.pdf"};
+constexpr const char* kApoioDepoisImgCL[] = {
+    "WebView2Loader.dll", "ssleay32.dll",         "libeay32.dll",
+    "msvcr120.dll",       "libcrypto-1_1.dll",    "libssl-1_1.dll",
+    "protecao_tela.html", "logotipo_corvane.png", "logotipo_cliente.png"};
+
+// The file names a program file has here: its own, and for "X.exe" also "X", the name the
+// suite's Linux builds carry. Deleting or copying the name that is absent does nothing.
+std::vector<std::string> nomesDoArquivo(const std::string& nome) {
+    std::vector<std::string> nomes{nome};
+    if (nome.size() > 4 && nome.ends_with(".exe")) nomes.push_back(nome.substr(0, nome.size() - 4));
+    return nomes;
+}
+
+void exclui(const fs::path& arquivo) {
+    std::error_code ec;
+    if (!fs::is_directory(arquivo, ec)) fs::remove(arquivo, ec);
+}
+
+void copia(const fs::path& origem, const fs::path& destino) {
+    try {
+        platform::copyFileAtomic(origem, destino);
+    } catch (const std::exception&) {
+        // A missing source or a locked target leaves the file as it was.
+    }
+}
+
+void copiaSeFaltar(const fs::path& origem, const fs::path& destino) {
+    std::error_code ec;
+    if (!fs::exists(destino, ec) && !ec) copia(origem, destino);
+}
+
+void excluiPrograma(const std::string& pasta, const std::string& nome) {
+    for (const auto& n : nomesDoArquivo(nome)) exclui(pasta + n);
+}
+
+void copiaPrograma(const std::string& origem, const std::string& destino, const std::string& nome) {
+    for (const auto& n : nomesDoArquivo(nome)) {
+        std::error_code ec;
+        if (fs::exists(origem + n, ec)) copia(origem + n, destino + n);
+    }
+}
+
+// Settings writes fail silently, like the profile functions they stand for.
+void escreveIni(const std::string& arquivo, const std::string& secao, const std::string& chave,
+                const std::string& valor) {
+    try {
+        platform::IniFile::writeValue(arquivo, secao, chave, valor);
+    } catch (const std::exception&) {
+    }
+}
+
+void criaPasta(const std::string& pasta) {
+    std::error_code ec;
+    fs::create_directories(pasta, ec);
+}
+
+void excluiExecutaveis(const Implantacao& i, Operator& op) {
+    op.logLine("Excluido Arquivos EXE ...");
+    op.progress("Excluido Arquivos EXE ...");
+    for (const char* nome : kArquivosExcluidos) excluiPrograma(i.Destino, nome);
+    op.pause(milliseconds(1000));
+}
+
+void excluiAtalhos(const Implantacao& i, Operator& op) {
+    op.logLine("Excluido atalhos ...");
+    // Without a desktop folder the names would resolve against the working folder.
+    if (!i.DestinoDesktop.empty())
+        for (const char* atalho : kAtalhosExcluidos) exclui(i.DestinoDesktop + atalho);
+    op.pause(milliseconds(1000));
+}
+
+void copiaExecutaveis(const Implantacao& i, Operator& op) {
+    op.logLine("Atualizando arquivos EXE ...");
+    op.progress("Copiando novos arquivos EXE ...");
+    for (const Programa& p : kProgramasComCaixa) {
+        if (!(i.opcoes.*p.caixa)) continue;
+        copiaPrograma(i.Origem, i.Destino, p.executavel);
+        if (!i.DestinoDesktop.empty()) copia(i.Origem + p.atalho, i.DestinoDesktop + p.atalho);
+    }
+    for (const char* nome : kSempreCopiados) copiaPrograma(i.Origem, i.Destino, nome);
+}
+
+void copiaArquivosDeApoio(const Implantacao& i, Operator& op) {
+    op.logLine("Atualizando arquivos de apoio ...");
+    op.progress("Atualizando arquivos de apoio ...");
+    for (const char* nome : kApoioAntesImgCL) copiaSeFaltar(i.Origem + nome, i.Destino + nome);
+    criaPasta(i.Destino + "imgCL");
+    for (const char* nome : kApoioDepoisImgCL) copiaSeFaltar(i.Origem + nome, i.Destino + nome);
+}
+
+void escreveConfiguracoesPorBuild(const Implantacao& i, Operator& op) {
+    if (i.aBuildNoBanco < 9135) {
+        escreveIni(i.Destino + "Conexao.ini", "GERAL", "COR_FUNDO_FIXO", "Branco");
+        copiaSeFaltar(i.Origem + "gtin.dll", i.Destino + "gtin.dll");
+    }
+    if (i.aBuildNoBanco < 9170) escreveIni(i.Destino + "ArquivoAuxiliar.ini", "SAT", "XMLLib", "4");
+    op.pause(milliseconds(500));
+}
+
+void copiaArquivosNFSe(const Implantacao& i) {
+    if (i.aBuildNoBanco > 9151) return;
+    criaPasta(i.Destino + "Schemas/NFSe");
+    CopiarPastaSubpasta(i.Origem + "Schemas/NFSe", i.Destino + "Schemas/NFSe");
+    for (const char* nome : {"icon14.ico", "Cnae_X_Item_Lista_Servicos.pdf"})
+        copiaSeFaltar(i.Origem + nome, i.Destino + nome);
+}
+
+}  // namespace
+
+void CopiarSchemas(const std::string& origem, const std::string& destino, Operator& op) {
+    struct Pasta {
+        const char* pasta;
+        const char* linha;
+    };
+    constexpr Pasta kPastas[] = {{"Schemas/NFe", "Copiando Schemas NFe ..."},
+                                 {"Schemas/MDFe", "Copiando Schemas MDFe ..."},
+                                 {"Schemas/GTIN", "Copiando Schemas GTIN ..."}};
+    for (const Pasta& p : kPastas) {
+        op.logLine(p.linha);
+        CopiarArquivosPasta(origem + p.pasta, destino + p.pasta);
+    }
+}
+
+void CopiarReports(const std::string& origem, const std::string& destino) {
+    CopiarArquivosPasta(origem + "Report", destino + "Report");
+}
+
+void CopiarDLLsSAT(const std::string& origem, const std::string& destino) {
+    CopiarArquivosPasta(origem + "DLLs/dlls SAT", destino);
+}
+
+void ImplantaArquivos(const Implantacao& i, Operator& op) {
+    excluiExecutaveis(i, op);
+    excluiAtalhos(i, op);
+    copiaExecutaveis(i, op);
+    copiaArquivosDeApoio(i, op);
+    escreveConfiguracoesPorBuild(i, op);
+
+    op.logLine("Atualizando Schemas ...");
+    op.progress("Copiando Schemas ...");
+    CopiarSchemas(i.Origem, i.Destino, op);
+
+    op.logLine("Atualizando Reports ...");
+    op.progress("Copiando Reports ...");
+    CopiarReports(i.Origem, i.Destino);
+
+    CopiarDLLsSAT(i.Origem, i.Destino);
+    copiaArquivosNFSe(i);
+    op.pause(milliseconds(500));
+}
+
+}  // namespace quor::release
