@@ -100,7 +100,6 @@ int main() {
     const long long theirRows = database.connection().scalar("SELECT COUNT(*) FROM IBPT")->asInt();
 
     fmt::print("IBPT import, {} states, {} log lines\n", std::size(kStates), op.lines);
-    bench::printComparison("rows", ourRows, ours, theirRows, theirs);
-    fmt::print("our peak memory during the import: {:.1f} MB\n", ourPeak);
+    bench::printComparison("rows", ourRows, ours, theirRows, theirs, ourPeak);
     return ourRows == theirRows ? 0 : 1;
 }

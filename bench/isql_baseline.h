@@ -49,15 +49,16 @@ inline double peakMegabytes() {
     return usage.ru_maxrss / 1024.0;
 }
 
+// `ourPeakMb`: peak memory right after our run (before the baseline's script is built).
 inline void printComparison(const char* unit, long long ourCount, double ours, long long theirCount,
-                            double theirs) {
+                            double theirs, double ourPeakMb) {
     fmt::print("ours:    {} {} in {:.2f} s = {:.0f} {}/s\n", ourCount, unit, ours, ourCount / ours,
                unit);
     fmt::print("isql-fb: {} {} in {:.2f} s = {:.0f} {}/s\n", theirCount, unit, theirs,
                theirCount / theirs, unit);
     fmt::print("speed ratio ours/isql-fb: {:.2f} (target >= 1.00, stretch >= 3.00)\n",
                (ourCount / ours) / (theirCount / theirs));
-    fmt::print("our peak memory: {:.1f} MB (target < 64 MB)\n", peakMegabytes());
+    fmt::print("our peak memory: {:.1f} MB (target < 64 MB)\n", ourPeakMb);
 }
 
 }  // namespace quor::bench

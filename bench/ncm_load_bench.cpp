@@ -58,6 +58,7 @@ int main() {
     reference.InsertNCM_SH();
     const double ours = bench::secondsSince(start);
     const long long ourRows = database.connection().scalar("SELECT COUNT(*) FROM NCM_SH")->asInt();
+    const double ourPeak = bench::peakMegabytes();
 
     database.connection().execute("DELETE FROM NCM_SH");
     const double theirs = bench::runIsqlWithCommits(database, lines);
@@ -66,6 +67,6 @@ int main() {
 
     fmt::print("NCM-SH load, {} script lines, rows: ours {}, isql-fb {}\n", kLines, ourRows,
                theirRows);
-    bench::printComparison("lines", kLines, ours, kLines, theirs);
+    bench::printComparison("lines", kLines, ours, kLines, theirs, ourPeak);
     return ourRows == theirRows ? 0 : 1;
 }
