@@ -1,10 +1,14 @@
 #include "jobs/envio_mensal_xml.h"
 
 #include <fmt/format.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -43,10 +47,25 @@ bool isAccessKey(const std::string& key) {
                                            [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
+// Deflating thousands of small entries allocates and frees zlib's state for each one; by default
+// glibc hands that memory back to the system every time and faults it in again for the next entry,
+// which costs several times the compression itself. Keeping a few MB of freed heap avoids it.
+void keepFreedHeapForSmallEntries() {
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 4 << 20);  // setting the others fixes this one too
+        mallopt(M_TRIM_THRESHOLD, 8 << 20);
+        mallopt(M_TOP_PAD, 1 << 20);
+    });
+#endif
+}
+
 // One archive being filled: the writer, created on first use, and the entries already in it.
 class StagedArchive {
 public:
     StagedArchive(fs::path target, bool createNow) : target_(std::move(target)) {
+        keepFreedHeapForSmallEntries();
         if (createNow) writer();
     }
     zip::ZipWriter& writer() {
@@ -74,11 +93,12 @@ void stageDocument(const std::string& key, const fs::path& pastaXml, const fs::p
         return;
     }
     const std::string name = key + "-nfe.xml";
-    const fs::path source = pastaXml / name;
-    if (!fs::exists(source)) return;  // a missing XML is skipped without a line
     const fs::path copy = pastaTemp / name;
-    fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
-    if (fs::exists(copy) && archive.firstTime(name)) archive.writer().addFile(name, copy);
+    std::error_code error;
+    fs::copy_file(pastaXml / name, copy, fs::copy_options::overwrite_existing, error);
+    if (error == std::errc::no_such_file_or_directory) return;  // no XML: skipped without a line
+    if (error) throw fs::filesystem_error("copy", pastaXml / name, copy, error);
+    if (archive.firstTime(name)) archive.writer().addFile(name, copy);
 }
 
 // Runs one period query and stages each document it returns. The archive is created at the first
@@ -144,9 +164,10 @@ bool TEnvioMensalXML_R2Controller::comandaZIPEnvioMensalXML_R2() {
     const auto configuracao = Configuracao();
     if (!configuracao) return true;
     const auto periodo = periodoAnterior(dateOf(agentNow()));
-    const fs::path agentDir = fs::path(configuracao->FPathExecutavel).parent_path();
-    const fs::path saida = agentDir / "R2";
-    const fs::path pastaTemp = agentDir.parent_path() / "XML_ZIP";
+    const fs::path saida = fs::path(configuracao->FCaminhoServidorLocal) / "R2";
+    // Staged copies go beside the agent's folder: /x/QUOR/ stages in /x/XML_ZIP.
+    const fs::path pastaTemp =
+        fs::path(configuracao->FPathExecutavel).parent_path().parent_path() / "XML_ZIP";
     const std::string sufixo =
         ddmmyyyy(periodo.primeiroDia) + "a" + ddmmyyyy(periodo.ultimoDia) + ".zip";
 
