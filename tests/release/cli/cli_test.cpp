@@ -48,8 +48,18 @@ TEST_P(HeadlessPreCheck, prints_the_run_log_and_the_boxes_and_exits_with_its_sta
 
     const Captured r = update(inst);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
-    EXPECT_EQ(r.outLines(), c.out);
-    EXPECT_EQ(r.errLines(), c.err);
+    if (c.exitCode == 0) {
+        // Accepted: the stages in between write their own texts; the pre-check's lines open
+        // the log, the end text closes it, and no box is shown.
+        const Lines out = r.outLines();
+        ASSERT_GE(out.size(), c.out.size());
+        EXPECT_EQ(Lines(out.begin(), out.begin() + 2), Lines(c.out.begin(), c.out.begin() + 2));
+        EXPECT_EQ(out.back(), c.out.back());
+        for (const auto& line : r.errLines()) EXPECT_NE(line.rfind("Erro:", 0), 0u) << line;
+    } else {
+        EXPECT_EQ(r.outLines(), c.out);
+        EXPECT_EQ(r.errLines(), c.err);
+    }
     if (c.setup == Setup::AsIs) {
         // A refused database keeps its build; an accepted one gets the release's.
         EXPECT_EQ(inst.storedBuild(), c.exitCode == 0 ? 9175 : c.build);
@@ -62,7 +72,7 @@ const PreCheckCase kPreChecks[] = {
      Setup::AsIs,
      0,
      {kConectando, "Build do banco: 9175   Build atual: 9175", kFim},
-     {"> Alinha banco de dados ..."}},
+     {}},
     {"build9099",
      9099,
      Setup::AsIs,
@@ -236,8 +246,10 @@ TEST(Headless, unguarded_failure_exits_1_with_the_programs_box_and_no_end_text) 
     const Captured r = update(inst, {"--no-backup"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out.find(kFim), std::string::npos);
-    EXPECT_EQ(r.err.rfind("Release: ", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("PARAMETROS bloqueado"), std::string::npos) << r.err;
+    // The program's own box (no caption) carries the server's message, one line per line.
+    const auto box = r.err.find("Release: ");
+    ASSERT_NE(box, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\n-PARAMETROS bloqueado\n", box), std::string::npos) << r.err;
 }
 
 }  // namespace
