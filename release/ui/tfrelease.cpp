@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <exception>
 
+#include "catalogue/named_structures_procedure.h"
 #include "reference_data/reference_data.h"
 
 static void initReleaseWindowResources() {
@@ -198,6 +199,8 @@ void TFRelease::createControls(const ReleaseWindowSetup& setup) {
     MemoSQLProcedure = place<QPlainTextEdit>(this, "MemoSQLProcedure", 907, 61);
     MemoSQLProcedure->resize(864, 76);
     MemoSQLProcedure->setReadOnly(true);
+    // The procedure step runs its own copy of this text; the memo only shows it.
+    MemoSQLProcedure->setPlainText(QString::fromStdString(quor::release::MemoSQLProcedure()));
 
     lbSite = label(this, "lbSite", "www.corvane.com.br", 14, 414, QColor(200, 220, 225));
 }
@@ -253,23 +256,24 @@ void TFRelease::Image2Click() {
 }
 
 void TFRelease::Button1Click() {
-    takeChoices();
-    startInBackground(
-        [this] {
-            run_->defineCaminhos();
-            run_->reference().Button1Click();
-        },
-        {});
+    startMaintenance([this] {
+        run_->defineCaminhos();
+        run_->reference().Button1Click();
+    });
 }
 
 void TFRelease::Button2Click() {
-    takeChoices();
-    startInBackground([this] { run_->Button2Click(); }, {});
+    startMaintenance([this] { run_->Button2Click(); });
 }
 
 void TFRelease::Button3Click() {
+    startMaintenance([this] { run_->Button3Click(); });
+}
+
+void TFRelease::startMaintenance(std::function<void()> task) {
+    if (busy()) return;
     takeChoices();
-    startInBackground([this] { run_->Button3Click(); }, {});
+    startInBackground(std::move(task), {});
 }
 
 void TFRelease::closeEvent(QCloseEvent* event) {

@@ -80,6 +80,8 @@ private:
     // Starts `task` on the run thread; `done` runs on the window's thread afterwards with
     // whether the task returned normally. An escaping error is shown in the standard box.
     void startInBackground(std::function<void()> task, std::function<void(bool)> done);
+    // A hidden maintenance entry: the folder box's folder, off the window's thread.
+    void startMaintenance(std::function<void()> task);
     void finishBackground(bool completed, const std::string& error,
                           const std::function<void(bool)>& done);
 

@@ -116,9 +116,9 @@ protected:
         if (build) {
             sample::SampleOptions options;
             options.build = *build;
-            options.host = test::testDbHost();
-            options.port = test::testDbPort();
-            options.password = test::testDbPassword();
+            options.host = ::quor::test::testDbHost();
+            options.port = ::quor::test::testDbPort();
+            options.password = ::quor::test::testDbPassword();
             installation = sample::createSampleInstallation(folder, options);
             setup.caminhoAtualizacao = installation->installDir.string();
             setup.pastaRelease = installation->releaseDir.string();
@@ -147,7 +147,7 @@ protected:
             connection->scalar("select VERSAO_BANCO from PARAMETROS").value().asInt());
     }
 
-    test::TempDir root;
+    ::quor::test::TempDir root;
     std::optional<sample::SampleInstallation> installation;
     TFDataModule data;
     RecordingDialogs dialogs;

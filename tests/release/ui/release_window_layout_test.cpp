@@ -39,6 +39,7 @@ const ControlCase kControls[] = {
     {"LbProgresso", {227, 398, 0, 0}, "Progresso", true, true, -1},
     {"BtnAvancar", {607, 389, 194, 37}, "Avançar", true, true, -1},
     {"Button1", {0, 0, 0, 0}, "atualisa IBPT", true, false, -1},
+    {"Button2", {0, 0, 0, 0}, "Button2", true, false, -1},
     {"Button3", {0, 0, 0, 0}, "TESTE", true, false, -1},
     {"MemoSQLProcedure", {907, 61, 864, 76}, nullptr, true, true, -1},
 };
@@ -93,8 +94,9 @@ TEST_F(ReleaseWindowTest, every_control_starts_at_its_place_with_its_text_and_st
     EXPECT_EQ(folderBox->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("Image2"))->cursor().shape(),
               Qt::PointingHandCursor);
-    EXPECT_TRUE(
-        window->findChild<QPlainTextEdit*>(QStringLiteral("MemoSQLProcedure"))->isReadOnly());
+    const auto* procedure = window->findChild<QPlainTextEdit*>(QStringLiteral("MemoSQLProcedure"));
+    EXPECT_TRUE(procedure->isReadOnly());
+    EXPECT_TRUE(procedure->toPlainText().contains(QStringLiteral("SP_RATEIO_PRVD")));
     EXPECT_EQ(
         window->findChild<QWidget*>(QStringLiteral("MemoSQL"))->palette().color(QPalette::Base),
         QColor(247, 247, 247));
