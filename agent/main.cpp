@@ -10,6 +10,7 @@
 #include "config/extra_controller.h"
 #include "jobs/backup_job.h"
 #include "jobs/envio_mensal_xml.h"
+#include "schedule/run_headless.h"
 #if defined(QUOR_WITH_GUI) && __has_include("ui/run_window.h")
 #define COFREX_HAS_WINDOW 1
 #include "ui/run_window.h"
@@ -57,13 +58,6 @@ int archiveNow() {
     return kExitOk;
 }
 
-// The schedule without a window: the start-up sequence and the daily windows on timers of this
-// thread (agent/schedule).
-int runScheduleHeadless() {
-    std::fputs("Cofrex: o agendamento sem janela ainda não está disponível\n", stderr);
-    return kExitFailed;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,7 +81,7 @@ int main(int argc, char** argv) {
     }
     if (backup) return backupNow();
     if (archive) return archiveNow();
-    if (noGui) return runScheduleHeadless();
+    if (noGui) return quor::agent::schedule::runHeadless();
 #ifdef COFREX_HAS_WINDOW
     return quor::agent::ui::runWindow(argc, argv);
 #else
