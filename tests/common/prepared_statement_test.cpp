@@ -97,3 +97,18 @@ TEST(ImmediateSession, runs_each_statement_as_written_committed_and_survives_ref
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+// Both open a second attachment beside the program's connection: that must work in-process too.
+TEST(SecondAttachment, works_beside_an_embedded_connection) {
+    test::TestDatabase tdb(test::Engine::Embedded);
+    tdb.connection().execute("CREATE TABLE T (ID INTEGER)");
+    db::ImmediateSession(tdb.params()).execute("INSERT INTO T VALUES (1)");
+    db::PreparedStatement(tdb.params(), "INSERT INTO T VALUES (:ID)").execute({{"ID", 2}});
+    EXPECT_EQ(tdb.connection().scalar("SELECT SUM(ID) FROM T")->asInt(), 3);
+}
+
+}  // namespace
+}  // namespace quor
