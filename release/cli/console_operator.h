@@ -10,7 +10,7 @@
 namespace quor::release {
 
 class ConsoleOperator : public Operator {
-  public:
+public:
     ConsoleOperator(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
     // Each line of the text on its own output line; a trailing line break gives an empty line.
@@ -22,7 +22,7 @@ class ConsoleOperator : public Operator {
     void messageBox(const MessageBoxRequest& request) override;
     void pause(std::chrono::milliseconds duration) override;
 
-  private:
+private:
     std::ostream& out_;
     std::ostream& err_;
 };

@@ -18,7 +18,7 @@ struct UsuarioLinha {
 };
 
 class RowHelpers {
-  public:
+public:
     explicit RowHelpers(StatementRunner& run) : run_(run) {}
 
     // Highest USUARIO_MODULOS.ID; 0 when the table is empty.
@@ -70,7 +70,7 @@ class RowHelpers {
     // The snapshot of users the last AlinhaPermissoesUsuario took.
     const std::vector<UsuarioLinha>& CDSUsuarios() const { return CDSUsuarios_; }
 
-  private:
+private:
     int maiorCodigo(const std::string& sql);
     int contagem(const std::string& sql, const db::Params& params);
 

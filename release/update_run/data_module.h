@@ -15,7 +15,7 @@ namespace quor::release {
 std::string databasePassword();
 
 class TFDataModule {
-  public:
+public:
     TFDataModule();
     ~TFDataModule();
     TFDataModule(const TFDataModule&) = delete;
@@ -43,7 +43,7 @@ class TFDataModule {
     // path for the embedded engine); empty when Conexao.ini was missing.
     const std::string& databaseName() const { return databaseName_; }
 
-  private:
+private:
     std::unique_ptr<db::Connection> retaguarda_;
     std::unique_ptr<db::Connection> fdConnection1_;
     std::string databaseName_;

@@ -49,7 +49,7 @@ struct OpcoesAtualizacao {
 // The stages of a run that other layers provide. The defaults do nothing, except
 // startPixService, which starts the installation's PIX service (IniciaServicoPix).
 class Stages {
-  public:
+public:
     virtual ~Stages() = default;
     // The database copy; returns when the copy (and its window, if any) has finished.
     virtual void databaseCopy(UpdateRun&) {}
@@ -64,7 +64,7 @@ class Stages {
 using GateObserver = std::function<void(const Gate&)>;
 
 class UpdateRun {
-  public:
+public:
     // `stages` must outlive the run; nullptr uses the default stages.
     UpdateRun(TFDataModule& data, Operator& op, Stages* stages = nullptr);
     ~UpdateRun();
@@ -131,7 +131,7 @@ class UpdateRun {
     // The context handed to catalogue steps (folders as currently set).
     StepContext& stepContext();
 
-  private:
+private:
     TFDataModule& data_;
     Operator& op_;
     Stages* stages_;

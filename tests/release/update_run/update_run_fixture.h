@@ -15,7 +15,7 @@
 namespace quor::release::test {
 
 class RecordingOperator : public Operator {
-  public:
+public:
     void logLine(const std::string& line) override { log.push_back(line); }
     void progress(const std::string& text) override { progressTexts.push_back(text); }
     void messageBox(const MessageBoxRequest& request) override { boxes.push_back(request); }
