@@ -96,3 +96,18 @@ TEST(ConectaBaseDadosFDAC, opens_the_database_file_by_its_path) {
 
 }  // namespace
 }  // namespace quor::release::test
+
+namespace quor::release::test {
+namespace {
+
+TEST(ConectaBaseDadosFDAC, reaches_a_database_the_server_holds_open) {
+    Installation inst(9150, Engine::Server);
+    RecordingOperator op;
+    TFDataModule data;
+    ASSERT_TRUE(data.ConectaRetaguarda(destino(inst), op));
+    data.ConexaoRetaguarda().scalar("select 1 from RDB$DATABASE");
+    EXPECT_TRUE(data.ConectaBaseDadosFDAC(destino(inst)));
+}
+
+}  // namespace
+}  // namespace quor::release::test
