@@ -127,6 +127,11 @@ void TFCopiaSeguranca::showEvent(QShowEvent* event) {
         move(screen->availableGeometry().center() - rect().center());
 }
 
+void TFCopiaSeguranca::done(int result) {
+    Timer1->stop();
+    QDialog::done(result);
+}
+
 void TFCopiaSeguranca::Timer1Timer() {
     Timer1->stop();
     IniciarCopiaDeSeguranca();

@@ -16,6 +16,9 @@
 namespace quor::release::test {
 namespace {
 
+using quor::test::OwnChildren;
+using quor::test::OwnProcessList;
+
 namespace fs = std::filesystem;
 using quor::test::Engine;
 

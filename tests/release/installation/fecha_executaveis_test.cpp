@@ -9,6 +9,9 @@
 namespace quor::release::test {
 namespace {
 
+using quor::test::OwnChildren;
+using quor::test::OwnProcessList;
+
 TEST(FechaEXE, kills_every_instance_and_leaves_other_programs_running) {
     OwnChildren children;
     OwnProcessList processes(children);

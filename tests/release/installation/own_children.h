@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace quor::release::test {
+namespace quor::test {
 
 class OwnChildren {
 public:
@@ -58,7 +58,7 @@ public:
     bool contains(pid_t pid) const { return running_.contains(pid); }
 
 private:
-    quor::test::TempDir dir_;
+    TempDir dir_;
     std::set<pid_t> running_;
 };
 
@@ -95,4 +95,4 @@ private:
     platform::SystemProcessList system_;
 };
 
-}  // namespace quor::release::test
+}  // namespace quor::test
