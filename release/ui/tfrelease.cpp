@@ -170,7 +170,8 @@ void TFRelease::createControls(const ReleaseWindowSetup& setup) {
     MemoSQL->resize(438, 136);
     MemoSQL->setFrameShape(QFrame::NoFrame);
     MemoSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MemoSQL->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long statements wrap: the memo scrolls only vertically.
+    MemoSQL->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QPalette memoPalette = MemoSQL->palette();
     memoPalette.setColor(QPalette::Base, kMemoColour);
     memoPalette.setColor(QPalette::Text, Qt::black);
