@@ -45,7 +45,8 @@ int main() {
     const double oursSeconds = seconds(clock::now() - start);
 
     test::TestDatabase theirs;
-    theirs.connection().execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40))");
+    theirs.connection().execute(
+        "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40))");
     auto script = theirs.dir() / "statements.sql";
     {
         std::ofstream out(script, std::ios::binary);

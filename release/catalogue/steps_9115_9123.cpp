@@ -51,12 +51,14 @@ void CriaEstruturaTabelas9115(StepContext& ctx) {
     ctx.run.log("Release 9115 Ajuste GEN Recibo Pagar ...");
 
     ctx.run.log("Release 9115 Ajuste 4 decimais Preço Atacado ...");
+    // Re-typing through a copy column: a column is dropped only once its values were copied,
+    // so a refused copy never takes the promotional prices with it.
     ctx.run.guarded("ALTER TABLE PRODUTOS ADD VALOR_PROMOCIONAL2 NUMERIC(18,2)");
-    ctx.run.guarded("update PRODUTOS SET VALOR_PROMOCIONAL2 = VALOR_PROMOCIONAL");
-    ctx.run.guarded("ALTER TABLE PRODUTOS DROP VALOR_PROMOCIONAL");
+    if (ctx.run.guarded("update PRODUTOS SET VALOR_PROMOCIONAL2 = VALOR_PROMOCIONAL"))
+        ctx.run.guarded("ALTER TABLE PRODUTOS DROP VALOR_PROMOCIONAL");
     ctx.run.guarded("ALTER TABLE PRODUTOS ADD VALOR_PROMOCIONAL NUMERIC(18,6) DEFAULT 0");
-    ctx.run.guarded("update PRODUTOS SET VALOR_PROMOCIONAL = VALOR_PROMOCIONAL2");
-    ctx.run.guarded("ALTER TABLE PRODUTOS DROP VALOR_PROMOCIONAL2");
+    if (ctx.run.guarded("update PRODUTOS SET VALOR_PROMOCIONAL = VALOR_PROMOCIONAL2"))
+        ctx.run.guarded("ALTER TABLE PRODUTOS DROP VALOR_PROMOCIONAL2");
 
     ctx.run.guarded(kTipoDocCartao);
 

@@ -283,6 +283,17 @@ TEST_F(Steps9115a9123, step_9115_sets_the_receipt_generator_keeps_prices_and_add
     EXPECT_EQ(generatorValue(db(), "RECIBO_PAGAR_GEN"), 57);
 }
 
+TEST_F(Steps9115a9123, step_9115_keeps_the_promotional_prices_when_their_copy_is_refused) {
+    db().execute("INSERT INTO PRODUTOS (ID, VALOR_PROMOCIONAL) VALUES (1, 12.34)");
+    db().execute("CREATE EXCEPTION PRODUTO_BLOQUEADO 'bloqueado'");
+    db().execute(
+        "CREATE TRIGGER PRODUTOS_BLOQUEIO FOR PRODUTOS ACTIVE BEFORE UPDATE POSITION 0 AS "
+        "BEGIN EXCEPTION PRODUTO_BLOQUEADO; END");
+    runStep(release::CriaEstruturaTabelas9115);
+
+    EXPECT_EQ(scalarText("SELECT VALOR_PROMOCIONAL FROM PRODUTOS"), "12.34");
+}
+
 // Boletos as the database returns them, first row first, and the collection type all get.
 struct CasoBoleto {
     std::vector<std::string> bancos;

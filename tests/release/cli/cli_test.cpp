@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "../installation/own_children.h"
 #include "../update_run/update_run_fixture.h"
 #include "platform/ini_file.h"
 #include "release_process.h"
@@ -125,6 +126,15 @@ TEST(Headless, full_update_prints_statement_lines_followed_by_an_empty_line) {
     EXPECT_EQ(r.outLines().back(), kFim);
     EXPECT_EQ(r.out.find("Executando Cópia de Segurança"), std::string::npos);
     EXPECT_EQ(inst.storedBuild(), 9175);
+}
+
+TEST(Headless, a_test_run_stops_no_program_outside_its_own_sandbox) {
+    quor::test::OwnChildren bystanders;
+    const pid_t agent = bystanders.start("Cofrex");
+    Installation inst(9175);
+    const Captured r = update(inst, {"--no-backup"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(bystanders.endSignal(agent), SIGTERM) << "the update reached a program it must not see";
 }
 
 struct UsageCase {

@@ -48,13 +48,28 @@ inline Captured runRelease(const std::vector<std::string>& args) {
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    std::vector<std::string> argv{releaseBinary()};
+    // An update stops every program of the suite on the machine and clears the desktop's
+    // shortcuts: the child gets a process namespace of its own (it sees only itself) and a home
+    // folder of its own, so it can touch nothing outside the test.
+    std::vector<std::string> argv{"/usr/bin/unshare", "--pid", "--fork", "--mount-proc"};
+    if (geteuid() != 0) argv.insert(argv.begin() + 1, {"--user", "--map-root-user"});
+    argv.push_back("--");
+    argv.push_back(releaseBinary());
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string_view v(*e);
+        if (!v.starts_with("HOME=") && !v.starts_with("XDG_")) env.emplace_back(v);
+    }
+    env.push_back("HOME=" + dir.path().string());
+    std::vector<char*> cenv;
+    for (auto& e : env) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
+    const int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
     int status = 0;
