@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace quor::release {
 
 namespace fs = std::filesystem;
@@ -13,8 +15,12 @@ void CopiarArquivosPasta(const std::string& source, const std::string& target) {
     for (fs::directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code entryEc;
         if (it->is_directory(entryEc)) continue;
-        fs::copy_file(it->path(), fs::path(target) / it->path().filename(),
-                      fs::copy_options::overwrite_existing, entryEc);
+        // Each file goes in under a temporary name, so an interrupted copy leaves no half file.
+        try {
+            platform::copyFileAtomic(it->path(), fs::path(target) / it->path().filename());
+        } catch (const std::exception&) {
+            // a file that cannot be copied is skipped, like the others' failures
+        }
     }
 }
 
