@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "counting_operator.h"
 #include "isql_baseline.h"
+#include "release/reference_data/ibpt_schema.h"
 #include "reference_data/ibpt_table.h"
 #include "reference_data/line_script.h"
 #include "reference_data/reference_data.h"
@@ -16,19 +18,9 @@
 namespace {
 
 using namespace quor;
+using bench::CountingOperator;
+using test::kIbptTable;
 
-constexpr const char* kIbptTable = R"SQL(
-CREATE TABLE IBPT (ID INTEGER NOT NULL, UF VARCHAR(2), NCM VARCHAR(8), EX VARCHAR(2),
-    TABELA VARCHAR(2), DESCRICAO VARCHAR(500), NACIONAL NUMERIC(18,4), IMPORTADO NUMERIC(18,4),
-    ESTADUAL NUMERIC(18,4), MUNICIPAL NUMERIC(18,4), CONSTRAINT PK_IBPT PRIMARY KEY (ID));
-CREATE GENERATOR IBPT_GEN;
-SET TERM ^ ;
-CREATE TRIGGER IBPT_ID FOR IBPT ACTIVE BEFORE INSERT POSITION 0 AS
-BEGIN
-  IF (NEW.ID IS NULL OR NEW.ID = 0) THEN NEW.ID = GEN_ID(IBPT_GEN, 1);
-END^
-SET TERM ; ^
-)SQL";
 
 // Five states, each a copy of a real IBPT table.
 const std::pair<const char*, const char*> kStates[] = {{"AC", "TabelaIBPTaxSP.csv"},
@@ -37,14 +29,6 @@ const std::pair<const char*, const char*> kStates[] = {{"AC", "TabelaIBPTaxSP.cs
                                                        {"AP", "TabelaIBPTaxBA15.1.B.csv"},
                                                        {"BA", "TabelaIBPTaxBA15.1.B.csv"}};
 
-class CountingOperator : public release::Operator {
-public:
-    void logLine(const std::string&) override { ++lines; }
-    void progress(const std::string&) override {}
-    void messageBox(const release::MessageBoxRequest&) override {}
-    void pause(std::chrono::milliseconds) override {}
-    long long lines = 0;
-};
 
 std::string quoted(const std::string& s) {
     std::string out = "'";

@@ -16,6 +16,7 @@
 
 namespace quor::bench {
 
+
 using Clock = std::chrono::steady_clock;
 
 inline double secondsSince(Clock::time_point start) {

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "counting_operator.h"
 #include "isql_baseline.h"
 #include "reference_data/reference_data.h"
 #include "support/temp_dir.h"
@@ -13,17 +14,10 @@
 namespace {
 
 using namespace quor;
+using bench::CountingOperator;
 
 constexpr int kLines = 12000;
 
-class CountingOperator : public release::Operator {
-public:
-    void logLine(const std::string&) override { ++lines; }
-    void progress(const std::string&) override {}
-    void messageBox(const release::MessageBoxRequest&) override {}
-    void pause(std::chrono::milliseconds) override {}
-    long long lines = 0;
-};
 
 std::string line(int i) {
     return fmt::format(

@@ -107,14 +107,19 @@ void UpdateRun::defineCaminhos() {
     DestinoDesktop = platform::withTrailingSeparator(pegaPathDesktop ? pegaPathDesktop() : "");
 }
 
-bool UpdateRun::PodeAtualizar() {
-    aBuildNova = kBuildRelease;
+bool UpdateRun::conectaInstalacao() {
     if (!fs::exists(Destino + "Conexao.ini")) {
         caixaErro(op_, kSemConexaoIni);
         return false;
     }
     op_.logLine(kConectando);
     data_.ConectaRetaguarda(Destino, op_);
+    return true;
+}
+
+bool UpdateRun::PodeAtualizar() {
+    aBuildNova = kBuildRelease;
+    if (!conectaInstalacao()) return false;
     try {
         const std::string build = FnPegaVersaoBuildNoBanco();
         aBuildNoBanco = StrToInt(build);
@@ -192,12 +197,7 @@ void UpdateRun::AlinhaBancoDados(const GateObserver& observer) {
 
 bool UpdateRun::Button2Click() {
     Destino = platform::withTrailingSeparator(caminhoAtualizacao);
-    if (!fs::exists(Destino + "Conexao.ini")) {
-        caixaErro(op_, kSemConexaoIni);
-        return false;
-    }
-    op_.logLine(kConectando);
-    data_.ConectaRetaguarda(Destino, op_);
+    if (!conectaInstalacao()) return false;
     try {
         rows_->MigraCentroCustoPlanoContas();
     } catch (const std::exception& e) {

@@ -132,6 +132,10 @@ public:
     StepContext& stepContext();
 
 private:
+    // The opening both entries share: Conexao.ini must exist in Destino (else its box and
+    // false), then the connection line and the connection, whose result decides nothing.
+    bool conectaInstalacao();
+
     TFDataModule& data_;
     Operator& op_;
     Stages* stages_;

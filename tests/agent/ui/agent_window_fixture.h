@@ -13,6 +13,7 @@
 #include "agent/schedule/schedule_fakes.h"
 #include "config/configuracao.h"
 #include "config/extra_controller.h"
+#include "support/qt_application.h"
 #include "support/temp_dir.h"
 #include "ui/tfmain.h"
 
@@ -20,22 +21,6 @@ namespace quor::agent::ui::testing {
 
 using namespace schedule::simulation;
 
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "agent_ui_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-inline ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 // Loads a configuration whose log folder exists, and logs the start of each backup as the
 // backup job does, so the window's echo can be watched.

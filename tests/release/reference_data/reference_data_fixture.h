@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ibpt_schema.h"
 #include "reference_data/reference_data.h"
 #include "support/temp_dir.h"
 #include "support/test_database.h"
@@ -30,19 +31,6 @@ class RecordingOperator : public release::Operator {
     std::vector<release::MessageBoxRequest> boxes;
 };
 
-// IBPT as the catalogue creates it, with its key trigger.
-inline constexpr const char* kIbptTable = R"SQL(
-CREATE TABLE IBPT (ID INTEGER NOT NULL, UF VARCHAR(2), NCM VARCHAR(8), EX VARCHAR(2),
-    TABELA VARCHAR(2), DESCRICAO VARCHAR(500), NACIONAL NUMERIC(18,4), IMPORTADO NUMERIC(18,4),
-    ESTADUAL NUMERIC(18,4), MUNICIPAL NUMERIC(18,4), CONSTRAINT PK_IBPT PRIMARY KEY (ID));
-CREATE GENERATOR IBPT_GEN;
-SET TERM ^ ;
-CREATE TRIGGER IBPT_ID FOR IBPT ACTIVE BEFORE INSERT POSITION 0 AS
-BEGIN
-  IF (NEW.ID IS NULL OR NEW.ID = 0) THEN NEW.ID = GEN_ID(IBPT_GEN, 1);
-END^
-SET TERM ; ^
-)SQL";
 
 // The other tables the loaders read or fill, reduced to the columns they use (without the
 // columns the loaders add themselves).

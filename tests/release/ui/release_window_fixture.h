@@ -16,28 +16,13 @@
 #include <vector>
 
 #include "sample_installation.h"
+#include "support/qt_application.h"
 #include "support/temp_dir.h"
 #include "support/test_database.h"
 #include "ui/tfrelease.h"
 
 namespace quor::release::ui::testing {
 
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "release_ui_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-inline ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 inline QStringList memoLines(const QWidget& window) {
     const auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("MemoSQL"));
