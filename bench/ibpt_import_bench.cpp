@@ -8,10 +8,10 @@
 
 #include "counting_operator.h"
 #include "isql_baseline.h"
-#include "release/reference_data/ibpt_schema.h"
 #include "reference_data/ibpt_table.h"
 #include "reference_data/line_script.h"
 #include "reference_data/reference_data.h"
+#include "release/reference_data/ibpt_schema.h"
 #include "support/temp_dir.h"
 #include "update_run/operator.h"
 
@@ -21,14 +21,12 @@ using namespace quor;
 using bench::CountingOperator;
 using test::kIbptTable;
 
-
 // Five states, each a copy of a real IBPT table.
 const std::pair<const char*, const char*> kStates[] = {{"AC", "TabelaIBPTaxSP.csv"},
                                                        {"AL", "TabelaIBPTaxAM.csv"},
                                                        {"AM", "TabelaIBPTaxAM.csv"},
                                                        {"AP", "TabelaIBPTaxBA15.1.B.csv"},
                                                        {"BA", "TabelaIBPTaxBA15.1.B.csv"}};
-
 
 std::string quoted(const std::string& s) {
     std::string out = "'";

@@ -16,7 +16,6 @@
 
 namespace quor::bench {
 
-
 using Clock = std::chrono::steady_clock;
 
 inline double secondsSince(Clock::time_point start) {

@@ -18,7 +18,6 @@ using bench::CountingOperator;
 
 constexpr int kLines = 12000;
 
-
 std::string line(int i) {
     return fmt::format(
         "INSERT INTO NCM_SH (NCM, DESCRICAO, UN, IPI) VALUES ('{:08d}', 'Mercadoria {} "

@@ -1,7 +1,8 @@
 // quor-sample: creates a sample installation (installation folder with Conexao.ini and Quor.fdb
 // at a chosen build, and an empty release folder) and prints its folders.
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
 
 #include "db/connection.h"
 #include "sample_installation.h"

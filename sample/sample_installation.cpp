@@ -28,16 +28,13 @@ void insertSampleRows(db::Connection& c) {
         "SÃO JOÃO', 'COMÉRCIO DE ALIMENTOS SÃO JOÃO LTDA', 'RUA DAS ACÁCIAS', '120', 'CENTRO', "
         "'74000000', '12345678000195', '101234567', 'GO', '5208707', 'GOIÂNIA', '1', "
         "'loja@example.com')");
-    c.execute(
-        "INSERT INTO USUARIO (ID, USUARIO, SENHA, NIVEL) VALUES (1, 'ADMIN', 'x', 9)");
-    c.execute(
-        "INSERT INTO USUARIO (ID, USUARIO, SENHA, NIVEL) VALUES (2, 'CAIXA', 'x', 0)");
+    c.execute("INSERT INTO USUARIO (ID, USUARIO, SENHA, NIVEL) VALUES (1, 'ADMIN', 'x', 9)");
+    c.execute("INSERT INTO USUARIO (ID, USUARIO, SENHA, NIVEL) VALUES (2, 'CAIXA', 'x', 0)");
     c.execute("INSERT INTO NFCE_CONFIGURACAO (ID, PESQUISA_PARTE) VALUES (1, 'S')");
     c.execute(
         "INSERT INTO CENTRO_CUSTO (ID, CONTA, DESCRICAO, DC, TIPO, OPERACIONAL) VALUES "
         "(1, '1.1', 'MANUTENÇÃO', 'D', 'DESPESA', 'S')");
-    c.execute(
-        "INSERT INTO NOTA_COMPRA (ID, NUMERO, DATA_SAIDA) VALUES (1, 101, '2026-11-30')");
+    c.execute("INSERT INTO NOTA_COMPRA (ID, NUMERO, DATA_SAIDA) VALUES (1, 101, '2026-11-30')");
 }
 
 }  // namespace

@@ -12,26 +12,26 @@ using LocalDateTime = std::chrono::local_time<std::chrono::milliseconds>;
 using LocalDate = std::chrono::year_month_day;
 
 class Clock {
-  public:
+public:
     virtual ~Clock() = default;
     virtual LocalDateTime now() const = 0;
 };
 
 // The machine's local time.
 class SystemClock : public Clock {
-  public:
+public:
     LocalDateTime now() const override;
 };
 
 // A clock that stands still at the moment it was given; thread-safe.
 class TestClock : public Clock {
-  public:
+public:
     explicit TestClock(LocalDateTime start) : now_(start) {}
     LocalDateTime now() const override;
     void set(LocalDateTime moment);
     void advance(std::chrono::milliseconds by);
 
-  private:
+private:
     mutable std::mutex mutex_;
     LocalDateTime now_;
 };

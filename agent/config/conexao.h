@@ -9,7 +9,7 @@
 namespace quor::agent {
 
 class TConexao {
-  public:
+public:
     TConexao();
     virtual ~TConexao();
     // The open connection; opens it from the loaded configuration when it is closed.
@@ -21,17 +21,17 @@ class TConexao {
     void Desconectar();
     bool conectado() const { return MinhaConexao != nullptr; }
 
-  private:
+private:
     std::unique_ptr<db::Connection> MinhaConexao;
 };
 
 class TInstanciaController {
-  public:
+public:
     // The process-wide instance, created on first use and never freed.
     static TInstanciaController& GetInstance();
     TConexao& Conexao() { return *FConexao; }
 
-  private:
+private:
     TInstanciaController();
     std::unique_ptr<TConexao> FConexao;
 };

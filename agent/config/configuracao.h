@@ -9,7 +9,7 @@
 namespace quor::agent {
 
 class TConfiguracaoVO {
-  public:
+public:
     std::string FPathExecutavel;    // the agent's folder, with a trailing separator
     std::string FServidorPathBase;  // CONEXAO/RETAGUARDA: the database file's path on the server
     std::string FServidorIP;        // CONEXAO/IP_SERVIDOR, upper-cased; empty = this machine
@@ -20,7 +20,7 @@ class TConfiguracaoVO {
 };
 
 class TConfiguracaoController {
-  public:
+public:
     // Reads Conexao.ini beside the agent (agentDir, or the running executable's folder). A missing
     // file or key gives empty settings. On a read failure logs "ERRO: Ocorreu um erro ao tentar
     // ler as configurações!" and throws AgentError.

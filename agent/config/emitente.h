@@ -9,7 +9,7 @@
 namespace quor::agent {
 
 class TEmitenteVO {
-  public:
+public:
     std::string FInscMunicipal;
     std::string FLogradouro;
     std::string FCnae;
@@ -39,7 +39,7 @@ class TEmitenteVO {
 };
 
 class TEmitenteController {
-  public:
+public:
     // The first EMITENTE row (an empty record when there is none), text decoded to UTF-8 with
     // accents intact. On failure logs "ERRO: Erro ao consultar Emitente!" and throws AgentError.
     static std::shared_ptr<TEmitenteVO> Find();

@@ -13,7 +13,7 @@ namespace quor::agent {
 
 // The general exception the agent raises (GerarException, failed look-ups).
 class AgentError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -23,7 +23,7 @@ class AgentError : public std::runtime_error {
 using LogEcho = std::function<void(const std::string& echoText)>;
 
 class TExtraController {
-  public:
+public:
     // Appends "-- dd/mm hh:nn:ss:zzz - Msg" CR LF to R2/BackupRetagurda_MM_YYYY.log of the
     // agent's folder, then echoes. Appends are serialised within the process. Never throws: a
     // line that cannot be written (no configuration yet, no R2 folder) is lost, echo included.

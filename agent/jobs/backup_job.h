@@ -14,7 +14,7 @@ namespace quor::agent {
 enum class BackupOutcome { ArchiveWritten, Failed };
 
 class TBackupIntegraCorvaneController {
-  public:
+public:
     // Starts the job body on a background thread of its own and returns true at once.
     static bool GeraBackupDBIntegraThread();
     // The job body, on the calling thread. Never throws.
@@ -24,7 +24,7 @@ class TBackupIntegraCorvaneController {
 };
 
 class TBackuptIntegracaoController {
-  public:
+public:
     // Logs "Iniciano geracao de backup: " + the trigger's text ("1" start-up, "2" 11:00 window,
     // "3" 16:00 window, anything else nothing), starts the background job and returns false.
     static bool comandaBackpIntegra(const std::string& backuNro);

@@ -7,14 +7,14 @@
 namespace quor::agent {
 
 class FileLock {
-  public:
+public:
     // Creates the file when missing. Throws std::runtime_error when it cannot be opened.
     explicit FileLock(const std::filesystem::path& file);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-  private:
+private:
     int fd_ = -1;
 };
 

@@ -20,7 +20,7 @@ struct PeriodoEnvio {
 PeriodoEnvio periodoAnterior(LocalDate today);
 
 class TEnvioMensalXML_R2Controller {
-  public:
+public:
     // True when the previous month's collection is recorded; false without asking the database
     // on days 1 to 5. On a query failure logs "ERRO: Erro ao consultar periodo de envio de XML!"
     // and throws AgentError.

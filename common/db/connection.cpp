@@ -48,7 +48,9 @@ private:
 // "No SQLDA for output values provided": execute-immediate of a statement with results.
 constexpr intptr_t kNoOutputMessage = isc_dsql_no_output_sqlda;
 
-bool isUtf8(const std::string& charset) { return text::toUpperAscii(charset) == "UTF8"; }
+bool isUtf8(const std::string& charset) {
+    return text::toUpperAscii(charset) == "UTF8";
+}
 
 struct Column {
     std::string name;
@@ -65,9 +67,7 @@ struct Connection::Impl {
     IAttachment* attachment = nullptr;
     bool utf8 = false;
 
-    std::string toWire(const std::string& s) const {
-        return utf8 ? s : text::utf8ToCp1252(s);
-    }
+    std::string toWire(const std::string& s) const { return utf8 ? s : text::utf8ToCp1252(s); }
     std::string fromWire(std::string_view s) const {
         return utf8 ? text::lenientToUtf8(s) : text::cp1252ToUtf8(s);
     }
@@ -78,8 +78,7 @@ struct Connection::Impl {
         tpb->insertTag(&st, isc_tpb_rec_version);
         tpb->insertTag(&st, isc_tpb_wait);
         tpb->insertTag(&st, isc_tpb_write);
-        return attachment->startTransaction(&st, tpb->getBufferLength(&st),
-                                            tpb->getBuffer(&st));
+        return attachment->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
     }
 
     // Runs body inside a transaction that commits on success and rolls back on any failure.
@@ -253,8 +252,8 @@ struct Connection::Impl {
             try {
                 inTransaction(sql, [&](ITransaction* tra) {
                     Status st;
-                    attachment->execute(&st, tra, 0, wireSql.c_str(), 3, nullptr, nullptr,
-                                        nullptr, nullptr);
+                    attachment->execute(&st, tra, 0, wireSql.c_str(), 3, nullptr, nullptr, nullptr,
+                                        nullptr);
                 });
                 return;
             } catch (const DbError& e) {
@@ -265,8 +264,8 @@ struct Connection::Impl {
             Status st;
             Owned<IStatement> stmt(attachment->prepare(&st, tra, 0, wireSql.c_str(), 3,
                                                        IStatement::PREPARE_PREFETCH_METADATA));
-            Input in = bindInput(st, stmt.get(), positional.names, params ? *params : Params{},
-                                 sql);
+            Input in =
+                bindInput(st, stmt.get(), positional.names, params ? *params : Params{}, sql);
             Output out = describeOutput(st, stmt.get());
             const unsigned type = stmt->getType(&st);
             const bool isSelect =
@@ -307,7 +306,9 @@ Connection::Connection(ConnectionParams params)
     impl_->utf8 = isUtf8(params_.charset);
 }
 
-Connection::~Connection() { impl_->detach(); }
+Connection::~Connection() {
+    impl_->detach();
+}
 
 namespace {
 
@@ -349,7 +350,9 @@ std::unique_ptr<Connection> Connection::create(const ConnectionParams& params,
     return attach(std::move(conn), params, &options, impl);
 }
 
-void Connection::execute(const std::string& sql) { impl_->run(sql, nullptr, nullptr); }
+void Connection::execute(const std::string& sql) {
+    impl_->run(sql, nullptr, nullptr);
+}
 
 void Connection::execute(const std::string& sql, const Params& params) {
     impl_->run(sql, &params, nullptr);

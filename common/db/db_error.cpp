@@ -1,7 +1,8 @@
 #include "db/db_error.h"
 
-#include <algorithm>
 #include <ibase.h>
+
+#include <algorithm>
 
 namespace quor::db {
 
@@ -18,11 +19,10 @@ bool DbError::hasCode(intptr_t code) const {
 }
 
 ErrorCategory DbError::category() const {
-    static constexpr intptr_t kLost[] = {isc_network_error,     isc_net_read_err,
-                                         isc_net_write_err,     isc_lost_db_connection,
-                                         isc_conn_lost,         isc_shutdown,
-                                         isc_att_shutdown,      335544722L /* net_connect_err */,
-                                         335544723L /* net_connect_listen_err */};
+    static constexpr intptr_t kLost[] = {
+        isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+        isc_conn_lost,     isc_shutdown,     isc_att_shutdown,  335544722L /* net_connect_err */,
+        335544723L /* net_connect_listen_err */};
     for (auto c : kLost)
         if (hasCode(c)) return ErrorCategory::ConnectionLost;
     if (hasCode(isc_login)) return ErrorCategory::LoginFailed;

@@ -13,7 +13,9 @@ Firebird::IMaster* master() {
     return m;
 }
 
-Firebird::IUtil* util() { return master()->getUtilInterface(); }
+Firebird::IUtil* util() {
+    return master()->getUtilInterface();
+}
 
 DbError toDbError(const Firebird::IStatus* status, const std::string& statement) {
     char buf[4096];

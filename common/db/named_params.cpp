@@ -35,7 +35,8 @@ PositionalSql toPositional(std::string_view s) {
             size_t j = i + 1;
             while (j < s.size() && isNameChar(s[j])) ++j;
             std::string name(s.substr(i + 1, j - i - 1));
-            for (auto& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            for (auto& ch : name)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             out.names.push_back(std::move(name));
             out.sql += '?';
             i = j;

@@ -62,7 +62,8 @@ void runServiceBackup(const ServiceBackupRequest& r,
             if (*p != isc_info_svc_line) break;
             const unsigned len = p[1] | (p[2] << 8);
             if (len == 0) break;
-            onLine(text::lenientToUtf8(std::string_view(reinterpret_cast<const char*>(p + 3), len)));
+            onLine(
+                text::lenientToUtf8(std::string_view(reinterpret_cast<const char*>(p + 3), len)));
         }
     });
 }

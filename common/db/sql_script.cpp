@@ -22,7 +22,8 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 // The statement without the comments and blank lines in front of it.
 std::string_view withoutLeadingComments(std::string_view s) {
     for (;;) {
-        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+            s.remove_prefix(1);
         if (s.substr(0, 2) == "--") {
             auto nl = s.find('\n');
             s = nl == std::string_view::npos ? std::string_view{} : s.substr(nl + 1);

@@ -10,9 +10,9 @@
 namespace quor::platform {
 
 struct ProcessResult {
-    bool started = false;    // false: the program could not be started (errorText says why)
-    int exitCode = -1;       // valid when exited normally
-    int signal = 0;          // non-zero when killed by a signal
+    bool started = false;  // false: the program could not be started (errorText says why)
+    int exitCode = -1;     // valid when exited normally
+    int signal = 0;        // non-zero when killed by a signal
     std::string errorText;
 };
 

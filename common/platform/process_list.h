@@ -1,7 +1,8 @@
 #pragma once
 // The processes of the machine (read from /proc on Linux) and their termination.
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 #include <vector>
 
 namespace quor::platform {

@@ -149,7 +149,8 @@ std::string decodeFileText(std::string_view b) {
             for (size_t k = 0; k < body.size(); k += 2) {
                 char32_t u = unit(k);
                 if (u >= 0xD800 && u <= 0xDBFF) {
-                    if (k + 2 >= body.size()) throw EncodingError("truncated UTF-16 surrogate pair");
+                    if (k + 2 >= body.size())
+                        throw EncodingError("truncated UTF-16 surrogate pair");
                     char32_t v = unit(k + 2);
                     if (v < 0xDC00 || v > 0xDFFF) throw EncodingError("malformed UTF-16 text");
                     u = 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00);
@@ -185,8 +186,10 @@ std::string toUpperLatin(std::string_view s) {
             continue;
         }
         i += len;
-        if (cp >= 'a' && cp <= 'z') cp -= 32;
-        else if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) cp -= 32;
+        if (cp >= 'a' && cp <= 'z')
+            cp -= 32;
+        else if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)
+            cp -= 32;
         appendUtf8(out, cp);
     }
     return out;

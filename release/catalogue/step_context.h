@@ -8,9 +8,9 @@
 
 namespace quor::release {
 
-class RowHelpers;      // reference_data/row_helpers.h
-class ReferenceData;   // reference_data/reference_data.h
-class TFDataModule;    // update_run/data_module.h
+class RowHelpers;     // reference_data/row_helpers.h
+class ReferenceData;  // reference_data/reference_data.h
+class TFDataModule;   // update_run/data_module.h
 
 struct StepContext {
     StatementRunner& run;

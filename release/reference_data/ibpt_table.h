@@ -40,14 +40,14 @@ std::vector<std::string> splitIbptFields(std::string_view line);
 double rateOrZero(std::string_view field);
 
 class IbptTable {
-  public:
+public:
     // Replaces the items with the file's. True when at least one item was read. Throws
     // ScriptFileError (line_script.h) when the file cannot be read.
     bool AbrirTabela(const std::string& path);
     const std::vector<IbptItem>& Itens() const { return csv_.itens; }
     std::size_t LinhasIgnoradas() const { return csv_.linhasIgnoradas; }
 
-  private:
+private:
     IbptCsv csv_;
 };
 

@@ -12,7 +12,7 @@
 namespace quor::release {
 
 class ReferenceData {
-  public:
+public:
     // `Origem` is the release folder with its trailing separator.
     ReferenceData(StatementRunner& run, std::string Origem);
 
@@ -46,7 +46,7 @@ class ReferenceData {
     // raises and ends the run (the states after it are not imported).
     void Button1Click();
 
-  private:
+private:
     StatementRunner& run_;
     std::string Origem_;
 };
@@ -56,7 +56,7 @@ extern const char* const kEstadosIbpt[27];
 
 // The NCM list refresh of 2024 (class-level functions, as the controller they come from).
 class TNcmsController {
-  public:
+public:
     // Empties NCM_SH; unless IBPT already holds rows of validity NovaVirgenciaNCMs, empties IBPT
     // and reloads it through FnCommitNovosNCMs with the issuer's state. Always returns "".
     static std::string FnInsertNovosNCMsBanco2024(StatementRunner& run, const std::string& Origem,

@@ -67,7 +67,7 @@ inline void addAgentColumns(db::Connection& c, bool withEnvioXml) {
 }
 
 class AgentInstallation {
-  public:
+public:
     explicit AgentInstallation(bool withEnvioXml = true)
         : clock_(std::make_shared<TestClock>(makeDateTime(2025, 3, 10, 9, 0, 0))) {
         sample::SampleOptions options;
@@ -123,7 +123,7 @@ class AgentInstallation {
         return messages;
     }
 
-  private:
+private:
     quor::test::TempDir root_;
     sample::SampleInstallation installation_;
     std::shared_ptr<TestClock> clock_;

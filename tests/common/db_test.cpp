@@ -55,7 +55,11 @@ TEST(Connection, NamedParametersNullsNumericsAndDates) {
     c.execute(
         "INSERT INTO T (ID, VALOR, TAXA, DIA, OBS, SIGLA) VALUES (:ID, :VALOR, :TAXA, :DIA, "
         ":OBS, :SIGLA)",
-        {{"valor", "10.5"}, {"ID", 7}, {"TAXA", 0.25}, {"DIA", "2024-02-29"}, {"OBS", "ação"},
+        {{"valor", "10.5"},
+         {"ID", 7},
+         {"TAXA", 0.25},
+         {"DIA", "2024-02-29"},
+         {"OBS", "ação"},
          {"SIGLA", nullptr}});
     auto rows = c.query("SELECT ID, VALOR, TAXA, DIA, OBS, SIGLA FROM T WHERE ID = :ID OR ID = :ID",
                         {{"ID", 7}});
@@ -175,11 +179,14 @@ TEST(SqlText, PlaceholdersOutsideQuotesAndCommentsBecomePositional) {
         const char* sql;
         std::vector<std::string> names;
     } cases[] = {
-        {"select * from T where A = :a and B = :B_2", "select * from T where A = ? and B = ?",
+        {"select * from T where A = :a and B = :B_2",
+         "select * from T where A = ? and B = ?",
          {"A", "B_2"}},
-        {"select ':X', \":Y\" from T -- :Z\n where A=:A", "select ':X', \":Y\" from T -- :Z\n where A=?",
+        {"select ':X', \":Y\" from T -- :Z\n where A=:A",
+         "select ':X', \":Y\" from T -- :Z\n where A=?",
          {"A"}},
-        {"select 'it''s :X' /* :Q */ from T where A = :A", "select 'it''s :X' /* :Q */ from T where A = ?",
+        {"select 'it''s :X' /* :Q */ from T where A = :A",
+         "select 'it''s :X' /* :Q */ from T where A = ?",
          {"A"}},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,7 @@
 // Conversions between UTF-8 and the Windows-1252 bytes of the suite's files and columns.
-#include <gtest/gtest.h>
-
 #include "text/encoding.h"
+
+#include <gtest/gtest.h>
 
 namespace quor::text {
 namespace {
@@ -32,21 +32,32 @@ TEST(Encoding, ByteOrderMarkSelectsTheFileEncoding) {
         std::string bytes;
         std::string text;
     } cases[] = {
-        {"A\xC7\xC3O", "AÇÃO"},                             // no mark: Windows-1252
-        {"\xEF\xBB\xBF" "AÇÃO", "AÇÃO"},                    // UTF-8
-        {std::string("\xFF\xFE" "A\0\xC7\0", 6), "AÇ"},     // UTF-16 LE
+        {"A\xC7\xC3O", "AÇÃO"},  // no mark: Windows-1252
+        {"\xEF\xBB\xBF"
+         "AÇÃO",
+         "AÇÃO"},  // UTF-8
+        {std::string("\xFF\xFE"
+                     "A\0\xC7\0",
+                     6),
+         "AÇ"},                                             // UTF-16 LE
         {std::string("\xFE\xFF\0A\0\xC7", 6), "AÇ"},        // UTF-16 BE
         {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "😀"},  // surrogate pair
     };
     for (const auto& c : cases) EXPECT_EQ(decodeFileText(c.bytes), c.text);
-    EXPECT_THROW(decodeFileText(std::string("\xFF\xFE" "A", 3)), EncodingError);
+    EXPECT_THROW(decodeFileText(std::string("\xFF\xFE"
+                                            "A",
+                                            3)),
+                 EncodingError);
     EXPECT_THROW(decodeFileText(std::string("\xFF\xFE\x3D\xD8", 4)), EncodingError);
 }
 
 TEST(Encoding, UpperCasingKeepsAccentsAndBytes) {
     EXPECT_EQ(toUpperAscii("c:\\tavik\\quor.fdb"), "C:\\TAVIK\\QUOR.FDB");
     EXPECT_EQ(toUpperLatin("ação"), "AÇÃO");
-    EXPECT_EQ(toUpperLatin("a\xE7" "b"), "A\xE7" "B");  // not UTF-8: the byte stays
+    EXPECT_EQ(toUpperLatin("a\xE7"
+                           "b"),
+              "A\xE7"
+              "B");  // not UTF-8: the byte stays
 }
 
 }  // namespace

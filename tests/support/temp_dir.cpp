@@ -1,7 +1,8 @@
 #include "support/temp_dir.h"
 
-#include <stdexcept>
 #include <stdlib.h>
+
+#include <stdexcept>
 
 namespace quor::test {
 

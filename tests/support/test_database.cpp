@@ -13,16 +13,21 @@ std::string env(const char* name, const char* fallback) {
 }
 }  // namespace
 
-std::string testDbHost() { return env("QUOR_TEST_DB_HOST", "127.0.0.1"); }
-std::string testDbPort() { return env("QUOR_TEST_DB_PORT", "3050"); }
-std::string testDbPassword() { return env("QUOR_DB_PASSWORD", "plumvexor"); }
+std::string testDbHost() {
+    return env("QUOR_TEST_DB_HOST", "127.0.0.1");
+}
+std::string testDbPort() {
+    return env("QUOR_TEST_DB_PORT", "3050");
+}
+std::string testDbPassword() {
+    return env("QUOR_DB_PASSWORD", "plumvexor");
+}
 
 TestDatabase::TestDatabase(Engine engine, std::string charset) {
     file_ = dir_ / "test.fdb";
-    params_.database = engine == Engine::Server
-                           ? db::ConnectionParams::composeDatabase(testDbHost(), testDbPort(),
-                                                                   file_.string())
-                           : file_.string();
+    params_.database = engine == Engine::Server ? db::ConnectionParams::composeDatabase(
+                                                      testDbHost(), testDbPort(), file_.string())
+                                                : file_.string();
     params_.password = testDbPassword();
     params_.charset = std::move(charset);
     connection_ = db::Connection::create(params_, {.forcedWrites = false});

@@ -21,7 +21,7 @@ std::string readFile(const fs::path& file) {
 
 // An agent folder with its configuration loaded, a clock and the echoes collected.
 class LogTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setAgentClock(clock);
         setConfiguracao(TConfiguracaoController::PegaConfiguracao(agent.path()));

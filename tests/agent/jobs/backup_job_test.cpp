@@ -30,7 +30,7 @@ LocalDateTime saturday() {
 }
 
 class BackupJobTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         agent.clock().set(saturday());
         agent.createR2();  // so the job's first log lines are kept

@@ -21,7 +21,6 @@ namespace quor::agent::ui::testing {
 
 using namespace schedule::simulation;
 
-
 // Loads a configuration whose log folder exists, and logs the start of each backup as the
 // backup job does, so the window's echo can be watched.
 class LoggingActions : public FakeActions {

@@ -77,7 +77,7 @@ struct RateioCase {
 };
 
 class Rateio : public CatalogueFixture {
-  protected:
+protected:
     void SetUp() override {
         writeConexaoIni("", "", database.params().database);
         release::CriaProcedureRumTimeRateioPrevenda(ctx);

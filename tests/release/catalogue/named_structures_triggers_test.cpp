@@ -12,7 +12,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class NamedStructureTriggers : public CatalogueFixture {
-  protected:
+protected:
     void SetUp() override {
         release::CriaEstruturaTabelaProdutoAliquotaST(ctx);
         release::CriaEstruturaTabelaEncartePromocional(ctx);

@@ -134,7 +134,8 @@ TEST(Headless, a_test_run_stops_no_program_outside_its_own_sandbox) {
     Installation inst(9175);
     const Captured r = update(inst, {"--no-backup"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(bystanders.endSignal(agent), SIGTERM) << "the update reached a program it must not see";
+    EXPECT_EQ(bystanders.endSignal(agent), SIGTERM)
+        << "the update reached a program it must not see";
 }
 
 struct UsageCase {

@@ -31,7 +31,7 @@ std::string record(const std::string& code, const std::string& kind, const std::
 }
 
 class IbptImport : public ReferenceDataTest {
-  protected:
+protected:
     void writeState(const std::string& uf, const std::string& records) {
         writeRelease("IBPT/TabelaIBPT" + uf + ".csv", kHeader + records);
     }

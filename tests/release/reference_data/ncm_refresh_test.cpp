@@ -14,7 +14,7 @@ using ::testing::ElementsAre;
 constexpr const char* kVigencia = "01/04/2024";
 
 class NcmRefresh : public ReferenceDataTest {
-  protected:
+protected:
     NcmRefresh() {
         db().execute("INSERT INTO EMITENTE (ID, UF) VALUES (1, 'GO')");
         db().execute("INSERT INTO NCM_SH (CODIGO) VALUES ('OLD')");

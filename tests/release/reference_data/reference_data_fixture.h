@@ -19,7 +19,7 @@
 namespace quor::test {
 
 class RecordingOperator : public release::Operator {
-  public:
+public:
     void logLine(const std::string& line) override { lines.push_back(line); }
     void progress(const std::string&) override {}
     void messageBox(const release::MessageBoxRequest& request) override {
@@ -30,7 +30,6 @@ class RecordingOperator : public release::Operator {
     std::vector<std::string> lines;
     std::vector<release::MessageBoxRequest> boxes;
 };
-
 
 // The other tables the loaders read or fill, reduced to the columns they use (without the
 // columns the loaders add themselves).
@@ -44,7 +43,7 @@ CREATE TABLE NOTA_COMPRA (ID INTEGER, NFE_CHAVE VARCHAR(44));
 )SQL";
 
 class ReferenceDataTest : public ::testing::Test {
-  protected:
+protected:
     ReferenceDataTest() {
         database.run(kIbptTable);
         database.run(kReferenceTables);

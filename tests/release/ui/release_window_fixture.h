@@ -23,7 +23,6 @@
 
 namespace quor::release::ui::testing {
 
-
 inline QStringList memoLines(const QWidget& window) {
     const auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("MemoSQL"));
     const QString text = memo->toPlainText();
