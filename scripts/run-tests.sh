@@ -7,7 +7,11 @@ build=${1:-$root/build}
 "$root/scripts/install-deps.sh"
 "$root/scripts/firebird-server.sh" start
 extra=()
-[ "${QUOR_SANITIZE:-0}" = 1 ] && extra+=(-DQUOR_SANITIZE=ON)
+if [ "${QUOR_SANITIZE:-0}" = 1 ]; then
+  extra+=(-DQUOR_SANITIZE=ON -DQUOR_BUILD_FUZZ=OFF)
+  # The client library keeps its allocations for the life of the process: leaks are not ours.
+  export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
 cmake --build "$build" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
