@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base_schema.h"
+#include "db/password_setting.h"
 #include "db/sql_script.h"
 #include "platform/ini_file.h"
 
@@ -11,8 +12,7 @@ namespace quor::sample {
 namespace fs = std::filesystem;
 
 std::string defaultDbPassword() {
-    const char* env = std::getenv("QUOR_DB_PASSWORD");
-    return env && *env ? env : "plumvexor";
+    return db::configuredDatabasePassword();
 }
 
 void runScript(db::Connection& connection, const std::string& script) {

@@ -5,6 +5,7 @@
 
 #include "config/extra_controller.h"
 #include "db/connection_params.h"
+#include "db/password_setting.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "text/encoding.h"
@@ -94,8 +95,7 @@ std::string connectionDatabaseString(const TConfiguracaoVO& configuracao) {
 }
 
 std::string agentDbPassword() {
-    const char* configured = std::getenv("QUOR_DB_PASSWORD");
-    return configured && *configured ? configured : "plumvexor";
+    return db::configuredDatabasePassword();
 }
 
 }  // namespace quor::agent

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "db/password_setting.h"
 #include "platform/ini_file.h"
 
 namespace quor::release {
@@ -46,8 +47,7 @@ std::unique_ptr<db::Connection> conecta(const std::string& database, std::string
 }  // namespace
 
 std::string databasePassword() {
-    const char* env = std::getenv("QUOR_DB_PASSWORD");
-    return env && *env ? env : "plumvexor";
+    return db::configuredDatabasePassword();
 }
 
 TFDataModule::TFDataModule() = default;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "db/password_setting.h"
 #include "db/sql_script.h"
 
 namespace quor::test {
@@ -20,7 +21,7 @@ std::string testDbPort() {
     return env("QUOR_TEST_DB_PORT", "3050");
 }
 std::string testDbPassword() {
-    return env("QUOR_DB_PASSWORD", "plumvexor");
+    return db::configuredDatabasePassword();
 }
 
 TestDatabase::TestDatabase(Engine engine, std::string charset) {
