@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Starts or stops a local Firebird 3 server on 127.0.0.1:3050 without systemd.
-# The SYSDBA password is taken from QUOR_DB_PASSWORD (default: the suite's installation default).
+# The SYSDBA password is taken from QUOR_DB_PASSWORD (default: config/db-password.default).
 set -euo pipefail
 cmd=${1:-start}
-PASSWORD=${QUOR_DB_PASSWORD:-plumvexor}
+root=$(cd "$(dirname "$0")/.." && pwd)
+PASSWORD=${QUOR_DB_PASSWORD:-$(head -n1 "$root/config/db-password.default")}
 SECURITY_DB=/var/lib/firebird/3.0/system/security3.fdb
 RUN_DIR=/run/firebird3.0
 PIDFILE=$RUN_DIR/firebird.pid

@@ -2,16 +2,14 @@
 
 #include <cstdlib>
 
-namespace quor::db {
+// QUOR_DB_PASSWORD_DEFAULT: the password every installation of the suite is set up with unless
+// the shop changed it, from config/db-password.default (set by the build).
 
-namespace {
-// The password every installation of the suite is set up with unless the shop changed it.
-constexpr const char* kInstallationDefault = "plumvexor";
-}  // namespace
+namespace quor::db {
 
 std::string configuredDatabasePassword() {
     const char* configured = std::getenv("QUOR_DB_PASSWORD");
-    return configured && *configured ? configured : kInstallationDefault;
+    return configured && *configured ? configured : QUOR_DB_PASSWORD_DEFAULT;
 }
 
 }  // namespace quor::db

@@ -5,6 +5,7 @@
 
 #include "../installation/own_children.h"
 #include "../update_run/update_run_fixture.h"
+#include "db/password_setting.h"
 #include "platform/ini_file.h"
 #include "release_process.h"
 #include "update_run/alinha_banco_dados.h"
@@ -163,7 +164,7 @@ TEST(Headless, help_names_the_defaults_and_the_password_setting) {
          {"/opt/Tavik/QUOR", "QUOR_DB_PASSWORD", "--skip-program", "CbxNFe", "--no-backup",
           "--plan", "--migrate-cost-centres", "--import-ibpt", "64", "CAPTION: TEXT"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
-    EXPECT_EQ(r.out.find("plumvexor"), std::string::npos);
+    EXPECT_EQ(r.out.find(db::configuredDatabasePassword()), std::string::npos);
 }
 
 class Plan : public ::testing::TestWithParam<int> {};
