@@ -16,18 +16,6 @@ using release::CriaEstruturaTabelas9119;
 using release::CriaEstruturaTabelas9122;
 using release::CriaEstruturaTabelas9123;
 
-ExpectedColumn col(std::string table, std::string column, std::string type, bool nullable = true,
-                   std::string def = {}, std::string collation = {}) {
-    return {std::move(table), std::move(column), std::move(type),
-            nullable,         std::move(def),    std::move(collation)};
-}
-ExpectedColumn none(std::string table, std::string column, std::string type) {
-    return col(std::move(table), std::move(column), std::move(type), true, {}, "NONE");
-}
-ExpectedColumn id(std::string table) {
-    return col(std::move(table), "ID", "INTEGER", false);
-}
-
 // The tables the steps create, column by column.
 std::vector<ExpectedColumn> tabelasCriadas() {
     std::vector<ExpectedColumn> c = {

@@ -14,6 +14,19 @@
 
 namespace quor::test {
 
+// Expected columns, briefly: any column, a COLLATE NONE text column, the table's key.
+inline ExpectedColumn col(std::string table, std::string column, std::string type,
+                          bool nullable = true, std::string def = {}, std::string collation = {}) {
+    return {std::move(table), std::move(column), std::move(type),
+            nullable,         std::move(def),    std::move(collation)};
+}
+inline ExpectedColumn none(std::string table, std::string column, std::string type) {
+    return col(std::move(table), std::move(column), std::move(type), true, {}, "NONE");
+}
+inline ExpectedColumn id(std::string table) {
+    return col(std::move(table), "ID", "INTEGER", false);
+}
+
 struct StepCall {
     const char* name;
     void (*step)(release::StepContext&);

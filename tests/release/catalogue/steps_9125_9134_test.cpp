@@ -15,18 +15,6 @@ using release::CriaEstruturaTabelas9129;
 using release::CriaEstruturaTabelas9130;
 using release::CriaEstruturaTabelas9132;
 
-ExpectedColumn col(std::string table, std::string column, std::string type, bool nullable = true,
-                   std::string def = {}, std::string collation = {}) {
-    return {std::move(table), std::move(column), std::move(type),
-            nullable,         std::move(def),    std::move(collation)};
-}
-ExpectedColumn none(std::string table, std::string column, std::string type) {
-    return col(std::move(table), std::move(column), std::move(type), true, {}, "NONE");
-}
-ExpectedColumn id(std::string table) {
-    return col(std::move(table), "ID", "INTEGER", false);
-}
-
 std::vector<ExpectedColumn> tabelasCriadas() {
     return {
         id("NOTA_CTE"),
