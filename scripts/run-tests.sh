@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the local Firebird server and runs every test.
+# Installs what is missing, builds, starts the tests' own Firebird server (127.0.0.1, a port of its
+# own, stopped again at the end) and runs every test.
 # Usage: scripts/run-tests.sh [build-dir]   (QUOR_SANITIZE=1 for an ASan/UBSan build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 "$root/scripts/install-deps.sh"
-"$root/scripts/firebird-server.sh" start
+server_dir=$build/firebird-server
+"$root/scripts/firebird-server.sh" start "$server_dir"
+trap '"$root/scripts/firebird-server.sh" stop "$server_dir"' EXIT
+# The server's address, port and folders, for the tests and the client library.
+. "$server_dir/env.sh"
 extra=()
 if [ "${QUOR_SANITIZE:-0}" = 1 ]; then
   extra+=(-DQUOR_SANITIZE=ON -DQUOR_BUILD_FUZZ=OFF)

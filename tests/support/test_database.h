@@ -1,7 +1,7 @@
 #pragma once
-// Databases for tests: created on the local server (127.0.0.1:3050 unless QUOR_TEST_DB_HOST /
-// QUOR_TEST_DB_PORT say otherwise; password QUOR_DB_PASSWORD) or embedded, in a temporary
-// folder, and dropped at the end.
+// Databases for tests: created on the tests' server (QUOR_TEST_DB_HOST / QUOR_TEST_DB_PORT, which
+// scripts/run-tests.sh exports for the server it starts; 127.0.0.1:3050 when unset; password
+// QUOR_DB_PASSWORD) or embedded, in a temporary folder, and dropped at the end.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -55,7 +55,7 @@ TEST(Emitente, empty_table_gives_an_empty_record) {
 
 TEST(Emitente, unreachable_server_logs_the_error_and_raises) {
     AgentInstallation agent;
-    quor::test::TcpProxy proxy("127.0.0.1", std::stoi(quor::test::testDbPort()));
+    quor::test::TcpProxy proxy(quor::test::testDbHost(), std::stoi(quor::test::testDbPort()));
     agent.writeIni("127.0.0.1", agent.installation().database.string(),
                    std::to_string(proxy.port()));
     agent.createR2();

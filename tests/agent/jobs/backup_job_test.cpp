@@ -56,11 +56,11 @@ protected:
         options.extraEnv = {{"ISC_USER", "SYSDBA"}, {"ISC_PASSWORD", agentDbPassword()}};
         const auto result = platform::runAndWait(
             {"/usr/bin/gbak", "-c", (restoreDir / "copia.fbk").string(),
-             "127.0.0.1/" + quor::test::testDbPort() + ":" + restored.string()},
+             quor::test::testDbHost() + "/" + quor::test::testDbPort() + ":" + restored.string()},
             options);
         EXPECT_EQ(result.exitCode, 0) << result.errorText;
         db::ConnectionParams params = agent.installation().connection;
-        params.database = "127.0.0.1/" + quor::test::testDbPort() + ":" + restored.string();
+        params.database = quor::test::testDbHost() + "/" + quor::test::testDbPort() + ":" + restored.string();
         params.charset = "UTF8";
         auto c = db::Connection::open(params);
         const auto name = c->scalar("SELECT FANTASIA FROM EMITENTE")->asString();
@@ -142,7 +142,7 @@ class BackupFailureTest : public BackupJobTest,
 
 TEST_P(BackupFailureTest, failure_logs_its_line_and_keeps_the_previous_archive) {
     const auto& c = GetParam();
-    quor::test::TcpProxy proxy("127.0.0.1", std::stoi(quor::test::testDbPort()));
+    quor::test::TcpProxy proxy(quor::test::testDbHost(), std::stoi(quor::test::testDbPort()));
     const std::string script = c.script;
     if (script == "real") {
         // The database server cannot be reached: the tool itself reports the failure.
