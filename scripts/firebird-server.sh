@@ -58,9 +58,14 @@ start_server() {
 
     rm -rf "$dir/root" "$dir/lock" "$dir/tmp"
     mkdir -p "$dir/root" "$dir/lock" "$dir/tmp"
-    for f in UDF firebird.msg intl lib plugins plugins.conf fbtrace.conf; do
+    for f in UDF firebird.msg lib plugins plugins.conf fbtrace.conf; do
         ln -s "$PACKAGE_ROOT/$f" "$dir/root/$f"
     done
+    # The character sets' module is matched by its real path: a linked one loads but then serves
+    # no character set ("CHARACTER SET WIN1252 is not defined"), so it is copied.
+    mkdir "$dir/root/intl"
+    cp "$PACKAGE_ROOT/intl/libfbintl.so" "$dir/root/intl/"
+    ln -s "$PACKAGE_ROOT/intl/fbintl.conf" "$dir/root/intl/fbintl.conf"
     cat >"$dir/root/firebird.conf" <<EOF
 RemoteServicePort = $port
 RemoteBindAddress = $HOST
