@@ -149,11 +149,7 @@ struct Connection::Impl {
 
     void run(const std::string& sql, const Params* params,
              const std::function<bool(const Row&)>* onRow) {
-        try {
-            runEncoded(sql, params, onRow);
-        } catch (const text::EncodingError& e) {
-            throw DbError(e.what(), {}, {}, sql);
-        }
+        fb::guard(sql, [&] { runEncoded(sql, params, onRow); });
     }
 
     void runEncoded(const std::string& sql, const Params* params,

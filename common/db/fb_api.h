@@ -9,6 +9,7 @@
 
 #include "db/connection_params.h"
 #include "db/db_error.h"
+#include "text/encoding.h"
 
 namespace quor::db::fb {
 
@@ -120,13 +121,16 @@ void detach(Ref<T>& object) noexcept {
     });
 }
 
-// Runs fn, turning FbException into DbError carrying the statement text.
+// Runs fn, turning FbException, and text the attachment's character set cannot carry, into
+// DbError carrying the statement text.
 template <class Fn>
 auto guard(const std::string& statement, Fn&& fn) -> decltype(fn()) {
     try {
         return fn();
     } catch (const Firebird::FbException& e) {
         throw toDbError(e.getStatus(), statement);
+    } catch (const text::EncodingError& e) {
+        throw DbError(e.what(), {}, {}, statement);
     }
 }
 

@@ -74,22 +74,14 @@ struct PreparedStatement::Impl : AutocommitAttachment {
 
 PreparedStatement::PreparedStatement(const ConnectionParams& params, const std::string& sql)
     : sql_(sql), impl_(std::make_unique<Impl>()) {
-    try {
-        impl_->open(params);
-        fb::guard(sql, [&] { impl_->prepare(sql); });
-    } catch (const text::EncodingError& e) {
-        throw DbError(e.what(), {}, {}, sql);
-    }
+    impl_->open(params);
+    fb::guard(sql, [&] { impl_->prepare(sql); });
 }
 
 PreparedStatement::~PreparedStatement() = default;
 
 void PreparedStatement::execute(const Params& values) {
-    try {
-        fb::guard(sql_, [&] { impl_->execute(values); });
-    } catch (const text::EncodingError& e) {
-        throw DbError(e.what(), {}, {}, sql_);
-    }
+    fb::guard(sql_, [&] { impl_->execute(values); });
 }
 
 struct ImmediateSession::Impl : AutocommitAttachment {
@@ -117,11 +109,7 @@ ImmediateSession::ImmediateSession(const ConnectionParams& params)
 ImmediateSession::~ImmediateSession() = default;
 
 void ImmediateSession::execute(const std::string& sql) {
-    try {
-        fb::guard(sql, [&] { impl_->execute(sql); });
-    } catch (const text::EncodingError& e) {
-        throw DbError(e.what(), {}, {}, sql);
-    }
+    fb::guard(sql, [&] { impl_->execute(sql); });
 }
 
 }  // namespace quor::db
