@@ -21,10 +21,6 @@ namespace {
 // "No SQLDA for output values provided": execute-immediate of a statement with results.
 constexpr intptr_t kNoOutputMessage = isc_dsql_no_output_sqlda;
 
-bool isUtf8(const std::string& charset) {
-    return text::toUpperAscii(charset) == "UTF8";
-}
-
 struct Column {
     std::string name;
     unsigned type = 0;  // without the nullable bit
@@ -37,13 +33,9 @@ struct Column {
 }  // namespace
 
 struct Connection::Impl {
+    explicit Impl(const ConnectionParams& params) : wire(params) {}
     Ref<IAttachment> attachment;
-    bool utf8 = false;
-
-    std::string toWire(const std::string& s) const { return utf8 ? s : text::utf8ToCp1252(s); }
-    std::string fromWire(std::string_view s) const {
-        return utf8 ? text::lenientToUtf8(s) : text::cp1252ToUtf8(s);
-    }
+    fb::WireText wire;
 
     // Runs body inside a transaction that commits on success and rolls back on any failure.
     template <class Body>
@@ -134,7 +126,7 @@ struct Connection::Impl {
             unsigned char* at = &out.buffer[c.offset];
             if (c.type == SQL_BLOB) {
                 auto data = readBlob(st, tra, reinterpret_cast<ISC_QUAD*>(at));
-                values.emplace_back(c.subType == 1 ? fromWire(data) : data);
+                values.emplace_back(c.subType == 1 ? wire.from(data) : data);
                 continue;
             }
             uint16_t len;
@@ -142,7 +134,7 @@ struct Connection::Impl {
             std::string_view raw(reinterpret_cast<char*>(at + sizeof len), len);
             if (c.fixedChar)
                 while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
-            values.emplace_back(fromWire(raw));
+            values.emplace_back(wire.from(raw));
         }
         return Row(std::move(names), std::move(values));
     }
@@ -157,7 +149,7 @@ struct Connection::Impl {
         // Without parameters the text goes to the server exactly as written.
         PositionalSql positional{sql, {}};
         if (params) positional = toPositional(sql);
-        const std::string wireSql = toWire(positional.sql);
+        const std::string wireSql = wire.to(positional.sql);
         if (!params && !onRow) {
             // Nothing to bind or read: one execute-immediate round trip. A statement that
             // returns values (a query run for its effect) is refused before it runs and goes
@@ -177,7 +169,7 @@ struct Connection::Impl {
             Status st;
             Ref<IStatement> stmt(attachment->prepare(&st, tra, 0, wireSql.c_str(), 3,
                                                      IStatement::PREPARE_PREFETCH_METADATA));
-            ParamBinder in(stmt.get(), positional.names, utf8, sql);
+            ParamBinder in(stmt.get(), positional.names, wire, sql);
             in.bind(params ? *params : Params{}, attachment.get(), tra);
             Output out = describeOutput(st, stmt.get());
             const unsigned type = stmt->getType(&st);
@@ -201,9 +193,7 @@ struct Connection::Impl {
 };
 
 Connection::Connection(ConnectionParams params)
-    : params_(std::move(params)), impl_(std::make_unique<Impl>()) {
-    impl_->utf8 = isUtf8(params_.charset);
-}
+    : params_(std::move(params)), impl_(std::make_unique<Impl>(params_)) {}
 
 Connection::~Connection() {
     fb::detach(impl_->attachment);

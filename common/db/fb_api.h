@@ -33,6 +33,19 @@ private:
     Firebird::ThrowStatusWrapper wrapper_;
 };
 
+// Text between the program (UTF-8) and the wire: UTF-8 on a UTF8 attachment, Windows-1252 on
+// any other. to() throws text::EncodingError for a character Windows-1252 cannot hold; from()
+// never fails (bytes that are not UTF-8 read as Windows-1252).
+struct WireText {
+    explicit WireText(const ConnectionParams& params)
+        : utf8(text::toUpperAscii(params.charset) == "UTF8") {}
+    std::string to(const std::string& s) const { return utf8 ? s : text::utf8ToCp1252(s); }
+    std::string from(std::string_view s) const {
+        return utf8 ? text::lenientToUtf8(s) : text::cp1252ToUtf8(s);
+    }
+    bool utf8;
+};
+
 // How many Firebird objects the owners below hold right now, over all threads. A call that
 // fails midway must leave it where it was.
 long liveObjects();

@@ -29,9 +29,9 @@ DbError tooLong(const std::string& name, unsigned column, size_t actual, const s
 
 }  // namespace
 
-ParamBinder::ParamBinder(IStatement* statement, std::vector<std::string> names, bool utf8,
+ParamBinder::ParamBinder(IStatement* statement, std::vector<std::string> names, fb::WireText wire,
                          const std::string& sql)
-    : names_(std::move(names)), utf8_(utf8), sql_(sql) {
+    : names_(std::move(names)), wire_(wire), sql_(sql) {
     Status st;
     described_ = Ref<IMessageMetadata>(statement->getInputMetadata(&st));
     const unsigned count = described_->getCount(&st);
@@ -67,7 +67,7 @@ std::vector<std::optional<std::string>> ParamBinder::wireValues(const Params& pa
             values.emplace_back();
             continue;
         }
-        std::string wire = utf8_ ? found->text() : text::utf8ToCp1252(found->text());
+        std::string wire = wire_.to(found->text());
         const Slot& slot = slots_[i];
         if (slot.kind == Kind::Text && wire.size() > slot.columnLength)
             throw tooLong(name, slot.columnLength, wire.size(), sql_);

@@ -19,7 +19,7 @@ class ParamBinder {
 public:
     // `names`: the statement's :NAME placeholders in order (upper case). Throws FbException, and
     // DbError when the statement's parameters do not match the placeholders.
-    ParamBinder(Firebird::IStatement* statement, std::vector<std::string> names, bool utf8,
+    ParamBinder(Firebird::IStatement* statement, std::vector<std::string> names, fb::WireText wire,
                 const std::string& sql);
 
     // Fills the message with `params`; blobs are written in `transaction`. The message stays
@@ -52,7 +52,7 @@ private:
     std::vector<std::string> names_;
     std::vector<Slot> slots_;
     std::vector<unsigned char> buffer_;
-    bool utf8_;
+    fb::WireText wire_;
     std::string sql_;
 };
 

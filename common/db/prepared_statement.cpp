@@ -20,9 +20,9 @@ using fb::Status;
 struct AutocommitAttachment {
     Ref<IAttachment> attachment;
     Ref<ITransaction> transaction;
-    bool utf8 = false;
+    fb::WireText wire;
 
-    AutocommitAttachment() = default;
+    explicit AutocommitAttachment(const ConnectionParams& params) : wire(params) {}
     AutocommitAttachment(const AutocommitAttachment&) = delete;
     AutocommitAttachment& operator=(const AutocommitAttachment&) = delete;
     ~AutocommitAttachment() {
@@ -33,10 +33,7 @@ struct AutocommitAttachment {
         fb::detach(attachment);
     }
 
-    std::string toWire(const std::string& s) const { return utf8 ? s : text::utf8ToCp1252(s); }
-
     void open(const ConnectionParams& params) {
-        utf8 = text::toUpperAscii(params.charset) == "UTF8";
         fb::guard(params.database, [&] {
             attachment = fb::attach(params);
             transaction = fb::startTransaction(attachment.get(), true);
@@ -45,6 +42,7 @@ struct AutocommitAttachment {
 };
 
 struct PreparedStatement::Impl : AutocommitAttachment {
+    using AutocommitAttachment::AutocommitAttachment;
     Ref<IStatement> statement;
     std::optional<ParamBinder> binder;
 
@@ -59,9 +57,9 @@ struct PreparedStatement::Impl : AutocommitAttachment {
         PositionalSql positional = toPositional(sql);
         Status st;
         statement = Ref<IStatement>(attachment->prepare(&st, transaction.get(), 0,
-                                                        toWire(positional.sql).c_str(), 3,
+                                                        wire.to(positional.sql).c_str(), 3,
                                                         IStatement::PREPARE_PREFETCH_METADATA));
-        binder.emplace(statement.get(), std::move(positional.names), utf8, sql);
+        binder.emplace(statement.get(), std::move(positional.names), wire, sql);
     }
 
     void execute(const Params& params) {
@@ -73,7 +71,7 @@ struct PreparedStatement::Impl : AutocommitAttachment {
 };
 
 PreparedStatement::PreparedStatement(const ConnectionParams& params, const std::string& sql)
-    : sql_(sql), impl_(std::make_unique<Impl>()) {
+    : sql_(sql), impl_(std::make_unique<Impl>(params)) {
     impl_->open(params);
     fb::guard(sql, [&] { impl_->prepare(sql); });
 }
@@ -85,12 +83,13 @@ void PreparedStatement::execute(const Params& values) {
 }
 
 struct ImmediateSession::Impl : AutocommitAttachment {
+    using AutocommitAttachment::AutocommitAttachment;
     void execute(const std::string& sql) {
-        const std::string wire = toWire(sql);
+        const std::string text = wire.to(sql);
         Status st;
         ITransaction* after =
-            attachment->execute(&st, transaction.get(), static_cast<unsigned>(wire.size()),
-                                wire.c_str(), 3, nullptr, nullptr, nullptr, nullptr);
+            attachment->execute(&st, transaction.get(), static_cast<unsigned>(text.size()),
+                                text.c_str(), 3, nullptr, nullptr, nullptr, nullptr);
         // A COMMIT or ROLLBACK line ends the transaction (the engine releases it), a SET
         // TRANSACTION line starts another: keep working in whatever is open, or a new one.
         if (after != transaction.get()) {
@@ -102,7 +101,7 @@ struct ImmediateSession::Impl : AutocommitAttachment {
 };
 
 ImmediateSession::ImmediateSession(const ConnectionParams& params)
-    : impl_(std::make_unique<Impl>()) {
+    : impl_(std::make_unique<Impl>(params)) {
     impl_->open(params);
 }
 
