@@ -11,10 +11,5 @@ namespace quor::agent {
 bool isSharePath(std::string_view path);
 // `folder` joined with `name`, as a local path. Throws AgentError for a share path.
 std::filesystem::path combinePath(const std::string& folder, const std::string& name);
-// Appends text in one write to a file opened for this append only (created when missing, its
-// folder not). Throws std::runtime_error when the file cannot be opened or written.
-void appendToFile(const std::filesystem::path& file, std::string_view text);
-// The reason carried by an exception, for log lines.
-std::string reasonOf(const std::exception& error);
 
 }  // namespace quor::agent

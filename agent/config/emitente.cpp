@@ -66,7 +66,7 @@ std::shared_ptr<TEmitenteVO> TEmitenteController::Find() {
                 return false;
             });
     } catch (const std::exception& e) {
-        TExtraController::GerarException("Erro ao consultar Emitente!", reasonOf(e), false);
+        TExtraController::GerarException("Erro ao consultar Emitente!", e.what(), false);
     }
     return vo;
 }

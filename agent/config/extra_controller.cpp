@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "config/agent_files.h"
+#include "platform/files.h"
 
 namespace quor::agent {
 
@@ -38,7 +39,7 @@ void TExtraController::GravaLog(const std::string& Msg) {
         const auto now = agentNow();
         const std::string echoText = formatLogMoment(now) + " - " + Msg;
         std::lock_guard lock(logMutex());
-        appendToFile(logFilePath(*configuracao, now), "-- " + echoText + "\r\n");
+        platform::appendToFile(logFilePath(*configuracao, now), "-- " + echoText + "\r\n");
         if (echoTarget()) echoTarget()(echoText);
     } catch (...) {
         // A line that cannot be written is lost, on the window too.

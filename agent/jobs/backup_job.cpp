@@ -10,7 +10,9 @@
 #include "config/agent_files.h"
 #include "config/configuracao.h"
 #include "config/extra_controller.h"
-#include "jobs/backup_lock.h"
+#include "platform/file_lock.h"
+#include "platform/files.h"
+#include "platform/host.h"
 #include "platform/process.h"
 #include "zip/zip_archive.h"
 
@@ -20,11 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#ifdef _WIN32
-constexpr const char* kBackupTool = "gbak.exe";
-#else
-constexpr const char* kBackupTool = "gbak";
-#endif
+const std::string kBackupTool = platform::executableFileName("gbak");
 
 // Abandons the job after its reason was logged; the error file then gets the platform's text.
 struct SilentAbort : std::exception {
@@ -54,7 +52,7 @@ void runJob(const TConfiguracaoVO& configuracao) {
         fs::create_directories(out);
     }
     // Held until the archive is in place: a second job waits here for this one.
-    const FileLock lock(out / "CopiaSeguranca.lock");
+    const platform::FileLock lock(out / "CopiaSeguranca.lock");
 
     const std::string prefix = "CopiaSeguranca_" + weekdayAbbreviation(dateOf(agentNow()));
     const std::string database = backupDatabaseString(configuracao);
@@ -80,7 +78,7 @@ void runJob(const TConfiguracaoVO& configuracao) {
         archive.addFile(backupFile.filename().string(), backupFile);
         archive.commit();
     } catch (const std::exception& e) {
-        fail("erro ao zipar backup: " + reasonOf(e));
+        fail(std::string("erro ao zipar backup: ") + e.what());
     }
 
     TExtraController::GravaLog("removendo arquivo fbk");
@@ -91,7 +89,7 @@ void runJob(const TConfiguracaoVO& configuracao) {
 void writeErrorFile(const TConfiguracaoVO& configuracao, const std::string& message) {
     try {
         const auto p = splitDateTime(agentNow());
-        appendToFile(
+        platform::appendToFile(
             combinePath(configuracao.FCaminhoServidor, "backup_error.log"),
             fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} - Erro ao gerar backup: {}\r\n",
                         p.year, p.month, p.day, p.hour, p.minute, p.second, message));
@@ -121,7 +119,7 @@ BackupOutcome TBackupIntegraCorvaneController::GeraBackupDBIntegra() {
         runJob(*configuracao);
         return BackupOutcome::ArchiveWritten;
     } catch (const std::exception& e) {
-        writeErrorFile(*configuracao, reasonOf(e));
+        writeErrorFile(*configuracao, e.what());
     } catch (...) {
         writeErrorFile(*configuracao, "erro desconhecido");
     }

@@ -143,7 +143,7 @@ bool TEnvioMensalXML_R2Controller::checkEnvioMensalXML_R2() {
                              {{"ENVIO_XML", periodoAtual()}});
         return count && count->asInt() > 0;
     } catch (const std::exception& e) {
-        TExtraController::GerarException("Erro ao consultar periodo de envio de XML!", reasonOf(e),
+        TExtraController::GerarException("Erro ao consultar periodo de envio de XML!", e.what(),
                                          false);
     }
     return false;
@@ -154,7 +154,7 @@ bool TEnvioMensalXML_R2Controller::updateEnvioMensalXML_R2() {
         conexao().execute("UPDATE PARAMETROS SET ENVIO_XML = :ENVIO_XML",
                           {{"ENVIO_XML", periodoAtual()}});
     } catch (const std::exception& e) {
-        TExtraController::GerarException("Erro ao atualizar periodo de envio de XML!", reasonOf(e),
+        TExtraController::GerarException("Erro ao atualizar periodo de envio de XML!", e.what(),
                                          false);
     }
     return true;

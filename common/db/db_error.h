@@ -15,7 +15,7 @@ public:
     DbError(std::string message, std::vector<intptr_t> codes = {}, std::string sqlState = {},
             std::string statement = {});
 
-    // The server's lines joined by line breaks, as the runtime shows them.
+    // The server's lines joined by line breaks, as the runtime shows them; what() says the same.
     const std::string& message() const { return message_; }
     const std::vector<intptr_t>& codes() const { return codes_; }
     const std::string& sqlState() const { return sqlState_; }

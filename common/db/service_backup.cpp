@@ -13,40 +13,24 @@ void runServiceBackup(const ServiceBackupRequest& r,
                       const std::function<void(const std::string&)>& onLine) {
     fb::Status st;
     const std::string manager = r.host.empty() ? "service_mgr" : r.host + ":service_mgr";
-    IService* service = fb::guard(manager, [&] {
-        IXpbBuilder* spb = fb::util()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
-        struct Release {
-            IXpbBuilder* b;
-            ~Release() { b->dispose(); }
-        } releaseSpb{spb};
+    fb::Ref<IService> service = fb::guard(manager, [&] {
+        fb::Ref<IXpbBuilder> spb(
+            fb::util()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0));
         spb->insertString(&st, isc_spb_user_name, r.user.c_str());
         spb->insertString(&st, isc_spb_password, r.password.c_str());
-        IProvider* provider = fb::master()->getDispatcher();
-        struct ReleaseProvider {
-            IProvider* p;
-            ~ReleaseProvider() { p->release(); }
-        } releaseProvider{provider};
-        return provider->attachServiceManager(&st, manager.c_str(), spb->getBufferLength(&st),
-                                              spb->getBuffer(&st));
+        fb::Ref<IProvider> provider(fb::master()->getDispatcher());
+        return fb::Ref<IService>(provider->attachServiceManager(
+            &st, manager.c_str(), spb->getBufferLength(&st), spb->getBuffer(&st)));
     });
-    struct Detach {
-        IService* s;
-        ~Detach() {
-            fb::Status st2;
-            try {
-                s->detach(&st2);
-            } catch (const FbException&) {
-                s->release();
-            }
-        }
-    } detach{service};
 
+    // Detached whether the backup succeeds or not, so the server frees the service at once.
+    struct Detach {
+        fb::Ref<IService>& service;
+        ~Detach() { fb::detach(service); }
+    } detach{service};
     fb::guard(r.database, [&] {
-        IXpbBuilder* start = fb::util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
-        struct Release {
-            IXpbBuilder* b;
-            ~Release() { b->dispose(); }
-        } releaseStart{start};
+        fb::Ref<IXpbBuilder> start(
+            fb::util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0));
         start->insertTag(&st, isc_action_svc_backup);
         start->insertString(&st, isc_spb_dbname, r.database.c_str());
         start->insertString(&st, isc_spb_bkp_file, r.backupFile.c_str());

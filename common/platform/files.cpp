@@ -27,10 +27,10 @@ struct Fd {
     }
 };
 
-int openOrFail(const fs::path& path, int flags, const char* action) {
+int openOrFail(const fs::path& path, int flags, const char* action, mode_t mode = 0666) {
     int fd;
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) fail(action, path);
     return fd;
@@ -42,6 +42,16 @@ size_t readSome(int fd, char* buffer, size_t size, const fs::path& path) {
         ssize_t n = ::read(fd, buffer, size);
         if (n >= 0) return static_cast<size_t>(n);
         if (errno != EINTR) fail("Cannot read", path);
+    }
+}
+
+// Writes all of data, retrying on EINTR and after short writes.
+void writeAll(int fd, std::string_view data, const char* action, const fs::path& path) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(action, path);
+        data.remove_prefix(static_cast<size_t>(n));
     }
 }
 
@@ -82,6 +92,11 @@ std::string readFile(const fs::path& path) {
     return data;
 }
 
+void appendToFile(const fs::path& path, std::string_view text) {
+    Fd f{openOrFail(path, O_WRONLY | O_APPEND | O_CREAT, "Cannot append to", 0644)};
+    writeAll(f.fd, text, "Cannot append to", path);
+}
+
 AtomicFileWriter::AtomicFileWriter(fs::path target, std::optional<fs::perms> perms)
     : target_(resolveLink(target)), perms_(perms) {
     // O_EXCL with a random name: never reuses a file another writer is filling.
@@ -99,12 +114,7 @@ AtomicFileWriter::~AtomicFileWriter() {
 }
 
 void AtomicFileWriter::write(std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd_, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail("Cannot write", target_);
-        data.remove_prefix(static_cast<size_t>(n));
-    }
+    writeAll(fd_, data, "Cannot write", target_);
 }
 
 void AtomicFileWriter::commit() {

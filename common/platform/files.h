@@ -7,8 +7,13 @@
 
 namespace quor::platform {
 
-// Reads a whole file; throws std::runtime_error with the path and the reason.
+// Reads a whole file; throws std::system_error ("Cannot read <path>: <reason>"), whose code()
+// is the system's reason.
 std::string readFile(const std::filesystem::path& path);
+// Appends text to a file opened for this append only (created when missing, its folder not);
+// O_APPEND puts each write at the end as a whole, also against other processes. Throws
+// std::system_error ("Cannot append to <path>: <reason>").
+void appendToFile(const std::filesystem::path& path, std::string_view text);
 // Writes under a temporary name beside the target, flushes and renames it into place, so the
 // target is either the old or the complete new file. Throws std::runtime_error (disk full...).
 void writeFileAtomic(const std::filesystem::path& path, std::string_view data);

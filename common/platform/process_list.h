@@ -20,6 +20,9 @@ public:
     virtual bool terminate(pid_t pid) = 0;
 };
 
+// The id of the running process.
+pid_t currentProcessId();
+
 // The real list of this machine.
 class SystemProcessList : public ProcessList {
 public:

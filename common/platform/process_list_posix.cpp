@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <filesystem>
@@ -47,6 +48,10 @@ std::vector<ProcessEntry> SystemProcessList::snapshot() {
 bool SystemProcessList::terminate(pid_t pid) {
     // kill() with 0 or a negative pid would signal whole process groups, or every process.
     return pid > 0 && ::kill(pid, SIGKILL) == 0;
+}
+
+pid_t currentProcessId() {
+    return ::getpid();
 }
 
 }  // namespace quor::platform

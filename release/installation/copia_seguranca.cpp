@@ -12,11 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string textoDoErro(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
-    return e.what();
-}
-
 // True when the installation reaches its database through a server (IP_SERVIDOR set). An
 // unreadable or missing Conexao.ini counts as a server installation, the usual set-up.
 bool usaServidor(const std::string& aEnderecoBanco) {
@@ -56,7 +51,8 @@ bool GerarBackup(const db::ServiceBackupRequest& pedido, CopiaSegurancaView& vie
         return true;
     } catch (const std::exception& e) {
         view.HabilitarBotoes(true);
-        view.mensagem({"Erro ao gerar backup!\r\n" + textoDoErro(e), "", MessageIcon::Error});
+        view.mensagem(
+            {"Erro ao gerar backup!\r\n" + std::string(e.what()), "", MessageIcon::Error});
         return false;
     }
 }

@@ -1,24 +1,16 @@
 #include "installation/fecha_executaveis.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
+
+#include "text/encoding.h"
 
 namespace quor::release {
 
 namespace {
 
-std::string maiusculas(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-
 // The names a program answers to: its own, and without ".EXE" for the Linux builds.
 std::vector<std::string> nomesAceitos(const std::string& nome) {
-    std::vector<std::string> nomes{maiusculas(nome)};
+    std::vector<std::string> nomes{text::toUpperAscii(nome)};
     constexpr std::string_view kExe = ".EXE";
     if (nomes[0].size() > kExe.size() && nomes[0].ends_with(kExe))
         nomes.push_back(nomes[0].substr(0, nomes[0].size() - kExe.size()));
@@ -47,8 +39,9 @@ const std::vector<std::string>& executaveisDaSuite() {
 }
 
 bool processoCorresponde(const std::string& executable, const std::string& nome) {
-    const std::string inteiro = maiusculas(executable);
-    const std::string arquivo = maiusculas(std::filesystem::path(executable).filename().string());
+    const std::string inteiro = text::toUpperAscii(executable);
+    const std::string arquivo =
+        text::toUpperAscii(std::filesystem::path(executable).filename().string());
     for (const std::string& aceito : nomesAceitos(nome))
         if (arquivo == aceito || inteiro == aceito) return true;
     return false;
@@ -58,7 +51,7 @@ namespace {
 
 std::vector<platform::ProcessEntry> correspondentes(const std::string& nome,
                                                     platform::ProcessList& processos) {
-    const pid_t proprio = ::getpid();
+    const pid_t proprio = platform::currentProcessId();
     std::vector<platform::ProcessEntry> achados;
     for (const auto& entrada : processos.snapshot())
         if (entrada.pid != proprio && processoCorresponde(entrada.executable, nome))

@@ -1,12 +1,9 @@
 #include "reference_data/line_script.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <system_error>
 
 #include "db/prepared_statement.h"
+#include "platform/files.h"
 #include "text/encoding.h"
 
 namespace quor::release {
@@ -14,26 +11,11 @@ namespace quor::release {
 namespace {
 
 std::string readBytes(const std::string& path) {
-    auto fail = [&](int err) {
-        return ScriptFileError("Cannot open file \"" + path + "\". " + std::strerror(err));
-    };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw fail(errno);
-    std::string bytes;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            throw fail(err);
-        }
-        bytes.append(chunk, static_cast<size_t>(n));
+    try {
+        return platform::readFile(path);
+    } catch (const std::system_error& e) {
+        throw ScriptFileError("Cannot open file \"" + path + "\". " + e.code().message());
     }
-    ::close(fd);
-    return bytes;
 }
 
 }  // namespace

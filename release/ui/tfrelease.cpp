@@ -91,11 +91,6 @@ QPushButton* hiddenButton(QWidget* parent, const char* name, const char* text) {
     return button;
 }
 
-std::string errorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
-    return e.what();
-}
-
 }  // namespace
 
 const char* const TFRelease::kCloseRefusedText =
@@ -346,7 +341,7 @@ void TFRelease::startInBackground(std::function<void()> task, std::function<void
             task();
         } catch (const std::exception& e) {
             completed = false;
-            error = errorText(e);
+            error = e.what();
         } catch (...) {
             completed = false;
             error = "Erro desconhecido";

@@ -1,24 +1,17 @@
 #include "update_run/data_module.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
 #include "db/password_setting.h"
 #include "platform/ini_file.h"
+#include "text/encoding.h"
 
 namespace quor::release {
 
 namespace {
 
 const char* const kConexaoIni = "Conexao.ini";
-
-std::string maiusculas(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
 
 db::ConnectionParams parametros(const std::string& database) {
     db::ConnectionParams p;
@@ -69,8 +62,9 @@ bool TFDataModule::ConectaRetaguarda(const std::string& destino, Operator& op) {
         // own spelling because file names are case-sensitive here. An empty server means the
         // database file is opened in-process by the embedded engine.
         databaseName_ = db::ConnectionParams::composeDatabase(
-            maiusculas(conexao.read("CONEXAO", "IP_SERVIDOR")),
-            maiusculas(conexao.read("CONEXAO", "PORTA")), conexao.read("CONEXAO", "RETAGUARDA"));
+            text::toUpperAscii(conexao.read("CONEXAO", "IP_SERVIDOR")),
+            text::toUpperAscii(conexao.read("CONEXAO", "PORTA")),
+            conexao.read("CONEXAO", "RETAGUARDA"));
     } catch (const std::exception& e) {
         erroRetaguarda_ = e.what();
         return false;

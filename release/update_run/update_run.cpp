@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogue.h"
 #include "platform/files.h"
+#include "platform/host.h"
 #include "platform/process.h"
 #include "platform/user_dirs.h"
 #include "reference_data/reference_data.h"
@@ -23,11 +24,6 @@ const char* const kSemConexaoBanco =
     "Atualização interrompida, Não foi possivel conectar com a base de dados!\rErro: ";
 const char* const kConectando = "Realizando conexão com banco de dados Quor.FDB..";
 
-std::string mensagemDoErro(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
-    return e.what();
-}
-
 void caixaErro(Operator& op, const std::string& texto, bool taskModal = false) {
     op.messageBox({texto, "Erro", MessageIcon::Error, taskModal});
 }
@@ -35,11 +31,7 @@ void caixaErro(Operator& op, const std::string& texto, bool taskModal = false) {
 }  // namespace
 
 std::string defaultInstallFolder() {
-#ifdef _WIN32
-    return "C:\\Tavik\\QUOR";
-#else
-    return "/opt/Tavik/QUOR";
-#endif
+    return platform::kWindows ? "C:\\Tavik\\QUOR" : "/opt/Tavik/QUOR";
 }
 
 const std::vector<std::string>& OpcoesAtualizacao::nomesProgramas() {
@@ -133,7 +125,7 @@ bool UpdateRun::PodeAtualizar() {
         op_.logLine("Build do banco: " + build + "   Build atual: " + std::to_string(aBuildNova));
         return resultado;
     } catch (const std::exception& e) {
-        caixaErro(op_, kSemConexaoBanco + mensagemDoErro(e), true);
+        caixaErro(op_, std::string(kSemConexaoBanco) + e.what(), true);
         return false;
     }
 }
@@ -201,7 +193,7 @@ bool UpdateRun::Button2Click() {
     try {
         rows_->MigraCentroCustoPlanoContas();
     } catch (const std::exception& e) {
-        caixaErro(op_, kSemConexaoBanco + mensagemDoErro(e), true);
+        caixaErro(op_, std::string(kSemConexaoBanco) + e.what(), true);
         return false;
     }
     op_.messageBox({"Atualização realizada com sucesso", "Ok", MessageIcon::Error});

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,27 +69,57 @@ TEST(TimerQueue, time_listener_sees_each_timeout_and_the_end_of_advance) {
     EXPECT_THAT(seen, ElementsAre(40, 80, 100));
 }
 
+// run() on a thread of its own, watched for a bounded time: a run that does not end fails the
+// test instead of hanging it. The scene (queue, timers, what they record) is shared with that
+// thread, so a run that never ends is left to it rather than destroyed under it.
+template <class Scene>
+bool runEndsWithin(std::shared_ptr<Scene> scene, std::chrono::seconds limit) {
+    std::promise<void> ended;
+    auto done = ended.get_future();
+    std::thread runner([scene, ended = std::move(ended)]() mutable {
+        scene->queue.run();
+        ended.set_value();
+    });
+    if (done.wait_for(limit) == std::future_status::ready) {
+        runner.join();
+        return true;
+    }
+    scene->queue.stop();
+    runner.detach();
+    return false;
+}
+
+constexpr std::chrono::seconds kRunLimit{10};
+
 TEST(TimerQueue, run_follows_the_real_clock_until_stopped) {
-    TimerQueue queue;
-    Recorder rec(queue);
-    std::unique_ptr<Timer> slow, fast;
-    fast = rec.make('f', [&] { fast->stop(); });
-    slow = rec.make('s', [&] { queue.stop(); });
-    slow->start(milliseconds(30));
-    fast->start(milliseconds(1));
-    queue.run();
-    ASSERT_EQ(rec.fired.size(), 2u);
-    EXPECT_EQ(rec.fired[0].substr(0, 2), "f@");
-    EXPECT_EQ(rec.fired[1].substr(0, 2), "s@");
-    EXPECT_GE(queue.elapsed(), milliseconds(30));
+    struct Scene {
+        TimerQueue queue;
+        Recorder rec{queue};
+        std::unique_ptr<Timer> slow, fast;
+    };
+    auto scene = std::make_shared<Scene>();
+    scene->fast = scene->rec.make('f', [s = scene.get()] { s->fast->stop(); });
+    scene->slow = scene->rec.make('s', [s = scene.get()] { s->queue.stop(); });
+    scene->slow->start(milliseconds(30));
+    scene->fast->start(milliseconds(1));
+    ASSERT_TRUE(runEndsWithin(scene, kRunLimit)) << "a timer's stop() did not end run()";
+    const auto& fired = scene->rec.fired;
+    ASSERT_EQ(fired.size(), 2u);
+    EXPECT_EQ(fired[0].substr(0, 2), "f@");
+    EXPECT_EQ(fired[1].substr(0, 2), "s@");
+    EXPECT_GE(scene->queue.elapsed(), milliseconds(30));
 }
 
 TEST(TimerQueue, stop_from_another_thread_ends_an_idle_run) {
-    TimerQueue queue;
-    std::thread stopper([&] { queue.stop(); });
-    queue.run();  // returns whether stop() came before or during the wait
+    struct Scene {
+        TimerQueue queue;
+    };
+    auto scene = std::make_shared<Scene>();
+    // Whether stop() comes before run() waits or during the wait, run() returns.
+    std::thread stopper([scene] { scene->queue.stop(); });
+    const bool ended = runEndsWithin(scene, kRunLimit);
     stopper.join();
-    SUCCEED();
+    EXPECT_TRUE(ended) << "stop() from another thread did not end run()";
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 // system releases it when a holder dies. Taking it waits for the current holder.
 #include <filesystem>
 
-namespace quor::agent {
+namespace quor::platform {
 
 class FileLock {
 public:
-    // Creates the file when missing. Throws std::runtime_error when it cannot be opened.
+    // Creates the file when missing. Throws std::system_error ("Cannot lock <path>: <reason>").
     explicit FileLock(const std::filesystem::path& file);
     ~FileLock();
     FileLock(const FileLock&) = delete;
@@ -18,4 +18,4 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace quor::agent
+}  // namespace quor::platform

@@ -1,23 +1,28 @@
-#include "jobs/backup_lock.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <stdexcept>
+#include <system_error>
 
-namespace quor::agent {
+#include "platform/file_lock.h"
+
+namespace quor::platform {
+
+namespace {
+[[noreturn]] void fail(const std::filesystem::path& file, int err) {
+    throw std::system_error(err, std::generic_category(), "Cannot lock " + file.string());
+}
+}  // namespace
 
 FileLock::FileLock(const std::filesystem::path& file) {
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) throw std::runtime_error(file.string() + ": " + std::strerror(errno));
+    if (fd_ < 0) fail(file, errno);
     while (::flock(fd_, LOCK_EX) != 0) {
         if (errno == EINTR) continue;
         const int error = errno;
         ::close(fd_);
-        throw std::runtime_error(file.string() + ": " + std::strerror(error));
+        fail(file, error);
     }
 }
 
@@ -26,4 +31,4 @@ FileLock::~FileLock() {
     ::close(fd_);
 }
 
-}  // namespace quor::agent
+}  // namespace quor::platform
