@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "update_run/operator.h"
+#include "plumbing/operator.h"
 
 namespace quor::bench {
 

@@ -8,12 +8,12 @@
 
 #include "counting_operator.h"
 #include "isql_baseline.h"
+#include "plumbing/operator.h"
 #include "reference_data/ibpt_table.h"
 #include "reference_data/line_script.h"
 #include "reference_data/reference_data.h"
 #include "release/reference_data/ibpt_schema.h"
 #include "support/temp_dir.h"
-#include "update_run/operator.h"
 
 namespace {
 

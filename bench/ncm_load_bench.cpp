@@ -7,9 +7,9 @@
 
 #include "counting_operator.h"
 #include "isql_baseline.h"
+#include "plumbing/operator.h"
 #include "reference_data/reference_data.h"
 #include "support/temp_dir.h"
-#include "update_run/operator.h"
 
 namespace {
 

@@ -34,4 +34,16 @@ private:
     std::string statement_;
 };
 
+// A DbError raised because the connection to the server is gone. Guards that swallow refused
+// statements let it through, so a run whose server went away stops instead of going on.
+class ConnectionLostError : public DbError {
+public:
+    explicit ConnectionLostError(const DbError& e) : DbError(e) {}
+};
+
+// Throws `e` as a ConnectionLostError when it says the connection is gone; returns otherwise.
+inline void rethrowIfConnectionLost(const DbError& e) {
+    if (e.connectionLost()) throw ConnectionLostError(e);
+}
+
 }  // namespace quor::db

@@ -3,7 +3,7 @@
 #include "catalogue/named_structures_procedure.h"
 
 #include "catalogue/catalogue.h"
-#include "update_run/data_module.h"
+#include "plumbing/data_module.h"
 
 namespace quor::release {
 

@@ -2,6 +2,7 @@
 // movements, cash account, banks, chart of accounts), roll-printer label layouts, a default
 // supplier, two payables modules, and the move of the old cost centres into the chart.
 #include "catalogue/catalogue.h"
+#include "catalogue/keyed_table.h"
 #include "catalogue/named_structures_ddl.h"
 #include "catalogue/step_9114_rows.h"
 #include "reference_data/row_helpers.h"
@@ -9,12 +10,6 @@
 namespace quor::release {
 
 namespace {
-
-// A count read outside any guard: its field QTDE of the first row, no row counting as 0.
-int64_t contagem(StepContext& ctx, const std::string& sql) {
-    const auto qtde = ctx.run.read(sql);
-    return qtde ? qtde->asInt() : 0;
-}
 
 // A block whose statements log nothing but the last, which logs `line`.
 std::vector<Logged> blocoLogandoNoFim(const std::vector<std::string>& statements,
@@ -63,7 +58,7 @@ void criaEstruturas(StepContext& ctx) {
     PRIMARY KEY (ID)
 ))",
                 "Release 9114 0 CREATE TABLE BANCO_CONTA_BANCARIA ...");
-    run.guarded(R"(CREATE TABLE BANCO_CARTAO (
+    createKeyedTable(run, {"BANCO_CARTAO", R"(CREATE TABLE BANCO_CARTAO (
     ID           INTEGER NOT NULL,
     DIA_BASE     INTEGER,
     NOME_CARTAO  VARCHAR(12) COLLATE NONE,
@@ -71,13 +66,11 @@ void criaEstruturas(StepContext& ctx) {
     LIMITE       NUMERIC(18,2),
     PRIMARY KEY (ID)
 ))",
-                "Release 9114 5 CREATE TABLE BANCO_CARTAO ...");
-    run.guarded(ddl::keyGenerator("BANCO_CARTAO"),
-                "Release 9114 6 CREATE GENERATOR BANCO_CARTAO_GEN ...");
-    run.guarded(ddl::keyTrigger("BANCO_CARTAO"),
-                "Release 9114 7 CREATE TRIGGER BANCO_CARTAO_ID ...");
+                           "Release 9114 5 CREATE TABLE BANCO_CARTAO ...",
+                           "Release 9114 6 CREATE GENERATOR BANCO_CARTAO_GEN ...",
+                           "Release 9114 7 CREATE TRIGGER BANCO_CARTAO_ID ..."});
 
-    run.guarded(R"(CREATE TABLE RECIBO_PAGAR_CARTAO (
+    createKeyedTable(run, {"RECIBO_PAGAR_CARTAO", R"(CREATE TABLE RECIBO_PAGAR_CARTAO (
     ID               INTEGER NOT NULL,
     ID_RECIBO_BAIXA  INTEGER,
     ID_CONTA         INTEGER,
@@ -85,52 +78,44 @@ void criaEstruturas(StepContext& ctx) {
     VALOR_BAIXADO    NUMERIC(18,2),
     PRIMARY KEY (ID)
 ))",
-                "Release 9114 8 CREATE TABLE RECIBO_PAGAR_CARTAO ...");
-    run.guarded(ddl::keyGenerator("RECIBO_PAGAR_CARTAO"),
-                "Release 9114 9 CREATE GENERATOR RECIBO_PAGAR_CARTAO_GEN ...");
-    run.guarded(ddl::keyTrigger("RECIBO_PAGAR_CARTAO"),
-                "Release 9114 10 CREATE TRIGGER RECIBO_PAGAR_CARTAO_ID ...");
+                           "Release 9114 8 CREATE TABLE RECIBO_PAGAR_CARTAO ...",
+                           "Release 9114 9 CREATE GENERATOR RECIBO_PAGAR_CARTAO_GEN ...",
+                           "Release 9114 10 CREATE TRIGGER RECIBO_PAGAR_CARTAO_ID ..."});
 
-    run.guarded(R"(CREATE TABLE RECIBO_PAGAR_CH_EMPR (
+    createKeyedTable(run, {"RECIBO_PAGAR_CH_EMPR", R"(CREATE TABLE RECIBO_PAGAR_CH_EMPR (
     ID               INTEGER NOT NULL,
     ID_RECIBO_BAIXA  INTEGER,
     ID_CONTA         INTEGER,
     VALOR_BAIXADO    NUMERIC(18,2),
     PRIMARY KEY (ID)
 ))",
-                "Release 9114 11 CREATE TABLE RECIBO_PAGAR_CH_EMPR ...");
-    run.guarded(ddl::keyGenerator("RECIBO_PAGAR_CH_EMPR"),
-                "Release 9114 12 CREATE GENERATOR RECIBO_PAGAR_CH_EMPR_GEN ...");
-    run.guarded(ddl::keyTrigger("RECIBO_PAGAR_CH_EMPR"),
-                "Release 9114 13 CREATE TRIGGER RECIBO_PAGAR_CH_EMPR_ID ...");
+                           "Release 9114 11 CREATE TABLE RECIBO_PAGAR_CH_EMPR ...",
+                           "Release 9114 12 CREATE GENERATOR RECIBO_PAGAR_CH_EMPR_GEN ...",
+                           "Release 9114 13 CREATE TRIGGER RECIBO_PAGAR_CH_EMPR_ID ..."});
 
-    run.guarded(R"(CREATE TABLE RECIBO_PAGAR_CH_TERC (
+    createKeyedTable(run, {"RECIBO_PAGAR_CH_TERC", R"(CREATE TABLE RECIBO_PAGAR_CH_TERC (
     ID               INTEGER NOT NULL,
     ID_RECIBO_BAIXA  INTEGER,
     ID_CONTA         INTEGER,
     VALOR_BAIXADO    NUMERIC(18,2),
     PRIMARY KEY (ID)
 ))",
-                "Release 9114 14 CREATE TABLE RECIBO_PAGAR_CH_TERC ...");
-    run.guarded(ddl::keyGenerator("RECIBO_PAGAR_CH_TERC"),
-                "Release 9114 15 CREATE GENERATOR RECIBO_PAGAR_CH_TERC_GEN ...");
-    run.guarded(ddl::keyTrigger("RECIBO_PAGAR_CH_TERC"),
-                "Release 9114 16 CREATE TRIGGER RECIBO_PAGAR_CH_TERC_ID ...");
+                           "Release 9114 14 CREATE TABLE RECIBO_PAGAR_CH_TERC ...",
+                           "Release 9114 15 CREATE GENERATOR RECIBO_PAGAR_CH_TERC_GEN ...",
+                           "Release 9114 16 CREATE TRIGGER RECIBO_PAGAR_CH_TERC_ID ..."});
 
-    run.guarded(R"(CREATE TABLE RECIBO_PAGAR_DEBITO (
+    createKeyedTable(run, {"RECIBO_PAGAR_DEBITO", R"(CREATE TABLE RECIBO_PAGAR_DEBITO (
     ID                 INTEGER NOT NULL,
     ID_RECIBO_BAIXA    INTEGER,
     ID_CONTA_BANCARIA  INTEGER,
     VALOR              NUMERIC(18,2),
     PRIMARY KEY (ID)
 ))",
-                "Release 9114 17 CREATE TABLE RECIBO_PAGAR_DEBITO ...");
-    run.guarded(ddl::keyGenerator("RECIBO_PAGAR_DEBITO"),
-                "Release 9114 18 CREATE GENERATOR RECIBO_PAGAR_DEBITO_GEN ...");
-    run.guarded(ddl::keyTrigger("RECIBO_PAGAR_DEBITO"),
-                "Release 9114 19 CREATE TRIGGER RECIBO_PAGAR_DEBITO_ID ...");
+                           "Release 9114 17 CREATE TABLE RECIBO_PAGAR_DEBITO ...",
+                           "Release 9114 18 CREATE GENERATOR RECIBO_PAGAR_DEBITO_GEN ...",
+                           "Release 9114 19 CREATE TRIGGER RECIBO_PAGAR_DEBITO_ID ..."});
 
-    run.guarded(R"(CREATE TABLE FINANCEIRO_MOV (
+    createKeyedTable(run, {"FINANCEIRO_MOV", R"(CREATE TABLE FINANCEIRO_MOV (
     ID           INTEGER NOT NULL,
     ID_USUARIO   INTEGER,
     ID_CONTA     INTEGER,
@@ -146,43 +131,37 @@ void criaEstruturas(StepContext& ctx) {
     TIPO_LANC    VARCHAR(20) COLLATE NONE,
     CONSTRAINT PK_FINANCEIRO_MOV PRIMARY KEY (ID)
 ))",
-                "Release 9114 20 CREATE TABLE FINANCEIRO_MOV ...");
-    run.guarded(ddl::keyGenerator("FINANCEIRO_MOV"),
-                "Release 9114 21 CREATE GENERATOR FINANCEIRO_MOV_GEN ...");
-    run.guarded(ddl::keyTrigger("FINANCEIRO_MOV"),
-                "Release 9114 22 CREATE TRIGGER FINANCEIRO_MOV_ID FOR ...");
+                           "Release 9114 20 CREATE TABLE FINANCEIRO_MOV ...",
+                           "Release 9114 21 CREATE GENERATOR FINANCEIRO_MOV_GEN ...",
+                           "Release 9114 22 CREATE TRIGGER FINANCEIRO_MOV_ID FOR ..."});
 
-    run.guarded(R"(CREATE TABLE RECIBO_PAGAR_PGTOS (
+    createKeyedTable(run, {"RECIBO_PAGAR_PGTOS", R"(CREATE TABLE RECIBO_PAGAR_PGTOS (
     ID               INTEGER NOT NULL,
     ID_RECIBO_BAIXA  INTEGER,
     DESCRICAO        VARCHAR(50),
     VALOR            NUMERIC(18,2),
     PRIMARY KEY (ID)
 ))",
-                "Release 9114 23 CREATE TABLE RECIBO_PAGAR_PGTOS ...");
-    run.guarded(ddl::keyGenerator("RECIBO_PAGAR_PGTOS"),
-                "Release 9114 24 CREATE GENERATOR RECIBO_PAGAR_PGTOS_GEN ...");
-    run.guarded(ddl::keyTrigger("RECIBO_PAGAR_PGTOS"),
-                "Release 9114 25 CREATE TRIGGER RECIBO_PAGAR_PGTOS_ID ...");
+                           "Release 9114 23 CREATE TABLE RECIBO_PAGAR_PGTOS ...",
+                           "Release 9114 24 CREATE GENERATOR RECIBO_PAGAR_PGTOS_GEN ...",
+                           "Release 9114 25 CREATE TRIGGER RECIBO_PAGAR_PGTOS_ID ..."});
 
-    run.guarded(R"(CREATE TABLE RECIBO_PAGAR_ITENS (
+    createKeyedTable(run, {"RECIBO_PAGAR_ITENS", R"(CREATE TABLE RECIBO_PAGAR_ITENS (
     ID               INTEGER NOT NULL,
     ID_RECIBO_BAIXA  INTEGER,
     ID_CONTA         INTEGER,
     VALOR_BAIXADO    NUMERIC(18,2),
     PRIMARY KEY (ID)
 ))",
-                "Release 9114 26 CREATE TABLE RECIBO_PAGAR_ITENS ...");
-    run.guarded(ddl::keyGenerator("RECIBO_PAGAR_ITENS"),
-                "Release 9114 27 CREATE GENERATOR RECIBO_PAGAR_ITENS_GEN ...");
-    run.guarded(ddl::keyTrigger("RECIBO_PAGAR_ITENS"),
-                "Release 9114 28 CREATE TRIGGER RECIBO_PAGAR_ITENS_ID ...");
+                           "Release 9114 26 CREATE TABLE RECIBO_PAGAR_ITENS ...",
+                           "Release 9114 27 CREATE GENERATOR RECIBO_PAGAR_ITENS_GEN ...",
+                           "Release 9114 28 CREATE TRIGGER RECIBO_PAGAR_ITENS_ID ..."});
 
     run.guarded(ddl::keyTrigger("CONTAS_PAGAR_INSERT", "CONTAS_PAGAR", "GEN_CONTAS_PAGAR"),
                 "Release 9114 29 CREATE TRIGGER CONTAS_PAGAR_INSERT FOR CONTAS_PAGAR ACTIVE "
                 "BEFORE INSERT POSITION 0 AS ...");
 
-    run.guarded(R"(CREATE TABLE ETIQUETAS_BOBINA (
+    createKeyedTable(run, {"ETIQUETAS_BOBINA", R"(CREATE TABLE ETIQUETAS_BOBINA (
     ID                 INTEGER NOT NULL,
     DESCRICAO          VARCHAR(80) COLLATE NONE,
     ARQUIVO            VARCHAR(80) COLLATE NONE,
@@ -202,11 +181,9 @@ void criaEstruturas(StepContext& ctx) {
     REFERENCIA         VARCHAR(50),
     CONSTRAINT PK_ETIQUETAS_BOBINA PRIMARY KEY (ID)
 ))",
-                "Release 9114 30 CREATE TABLE ETIQUETAS_BOBINA ...");
-    run.guarded(ddl::keyGenerator("ETIQUETAS_BOBINA"),
-                "Release 9114 31 CREATE GENERATOR ETIQUETAS_BOBINA_GEN ...");
-    run.guarded(ddl::keyTrigger("ETIQUETAS_BOBINA"),
-                "Release 9114 32 CREATE TRIGGER ETIQUETAS_BOBINA_ID ...");
+                           "Release 9114 30 CREATE TABLE ETIQUETAS_BOBINA ...",
+                           "Release 9114 31 CREATE GENERATOR ETIQUETAS_BOBINA_GEN ...",
+                           "Release 9114 32 CREATE TRIGGER ETIQUETAS_BOBINA_ID ..."});
 
     run.guarded(R"(CREATE TABLE CONTA_CAIXA (
     ID               INTEGER NOT NULL,
@@ -217,17 +194,15 @@ void criaEstruturas(StepContext& ctx) {
 ))",
                 "Release 9114 33 CREATE TABLE CONTA_CAIXA ...");
 
-    run.guarded(R"(CREATE TABLE BANCO (
+    createKeyedTable(run, {"BANCO", R"(CREATE TABLE BANCO (
     ID               INTEGER NOT NULL,
     BANCO            INTEGER,
     DESCRICAO_BANCO  VARCHAR(80) COLLATE NONE,
     PRIMARY KEY (ID)
 ))",
-                "Release 9114 34 CREATE TABLE BANCO ...");
-    run.guarded(ddl::keyGenerator("BANCO"));
-    run.guarded(ddl::keyTrigger("BANCO"));
+                           "Release 9114 34 CREATE TABLE BANCO ...", "", ""});
 
-    run.guarded(R"(CREATE TABLE PLANO_CONTAS (
+    createKeyedTable(run, {"PLANO_CONTAS", R"(CREATE TABLE PLANO_CONTAS (
     ID           INTEGER NOT NULL,
     CONTA        VARCHAR(8) COLLATE NONE,
     INDICE       INTEGER,
@@ -238,9 +213,7 @@ void criaEstruturas(StepContext& ctx) {
     OPERACIONAL  CHAR(1) COLLATE NONE,
     CONSTRAINT PK_PLANO_CONTAS PRIMARY KEY (ID)
 ))",
-                "Release 9114 35 CREATE TABLE PLANO_CONTAS ...");
-    run.guarded(ddl::keyGenerator("PLANO_CONTAS"));
-    run.guarded(ddl::keyTrigger("PLANO_CONTAS"));
+                           "Release 9114 35 CREATE TABLE PLANO_CONTAS ...", "", ""});
 
     run.guarded(ddl::keyGenerator("RECIBO_PAGAR"),
                 "Release 9114 36 CREATE GENERATOR RECIBO_PAGAR_GEN ...");
@@ -304,7 +277,8 @@ void CriaEstruturaTabelas9114(StepContext& ctx) {
         "ADD FCP_TAXA_STRET NUMERIC(18,2) DEFAULT 0, ADD FCP_BASE_STRET NUMERIC(18,2) DEFAULT 0");
     run.guarded("DELETE FROM PRODUTOS_MOVIMENTACAO");
 
-    if (contagem(ctx, "SELECT COUNT(*) AS QTDE FROM FORNECEDOR WHERE (ID_FORNECEDOR = 0)") == 0) {
+    if (ctx.run.readInteger("SELECT COUNT(*) AS QTDE FROM FORNECEDOR WHERE (ID_FORNECEDOR = 0)") ==
+        0) {
         run.guarded(
             "INSERT INTO FORNECEDOR (ID_FORNECEDOR, FANTASIA, MUNICIPIO, CODIGO_MUNICIPIO, CEP, "
             "UF) VALUES (0, 'FORNECEDOR PADRAO', 'SENHOR DO BONFIM', 2930105, '48970000', 'BA');",
@@ -315,13 +289,13 @@ void CriaEstruturaTabelas9114(StepContext& ctx) {
     alteraTabelas(ctx);
     run.guarded("ALTER TABLE NFCE ADD NFCE_SERIE VARCHAR(20)");
 
-    if (contagem(ctx, "SELECT COUNT(*) AS QTDE FROM CONTA_CAIXA") == 0) {
+    if (ctx.run.readInteger("SELECT COUNT(*) AS QTDE FROM CONTA_CAIXA") == 0) {
         run.guarded(
             "INSERT INTO CONTA_CAIXA (ID, DESCRICAO_CONTA, VINCULADO, SALDO) VALUES (1, "
             "'CONTA CAIXA', 0, 0);",
             "Release 9114 40 INSERT INTO CONTA_CAIXA ...");
     }
-    if (contagem(ctx, "SELECT COUNT(*) AS QTDE FROM BANCO") == 0) {
+    if (ctx.run.readInteger("SELECT COUNT(*) AS QTDE FROM BANCO") == 0) {
         run.block(blocoLogandoNoFim(insertsBanco(), "Release 9114 41 INSERT INTO BANCO ..."));
     }
 
@@ -330,7 +304,7 @@ void CriaEstruturaTabelas9114(StepContext& ctx) {
     insereModuloSeFaltar(ctx, "Contas", "Baixar Cheque Empresa",
                          "Release 9114 43 insert permissoes 2 ...");
 
-    if (contagem(ctx, "SELECT COUNT(*) AS QTDE FROM BANCO_CARTAO") == 0) {
+    if (ctx.run.readInteger("SELECT COUNT(*) AS QTDE FROM BANCO_CARTAO") == 0) {
         run.block(blocoLogandoNoFim(
             {"INSERT INTO BANCO_CARTAO (ID, DIA_BASE, NOME_CARTAO, STATUS, LIMITE) VALUES (1, 25, "
              "'MASTER CARD', 'ATIVO', 10000);",
@@ -340,7 +314,7 @@ void CriaEstruturaTabelas9114(StepContext& ctx) {
              "TITULAR DA CONTA', '00000000000', 'ATIVO', NULL, 0, NULL, 'SICCOB');"},
             "Release 9114 44 INSERT INTO BANCO_CARTAO ..."));
     }
-    if (contagem(ctx, "SELECT COUNT(*) AS QTDE FROM PLANO_CONTAS") == 0) {
+    if (ctx.run.readInteger("SELECT COUNT(*) AS QTDE FROM PLANO_CONTAS") == 0) {
         run.block(blocoLogandoNoFim(insertsPlanoContas(),
                                     "Release 9114 45 INSERT INTO PLANO_CONTAS ..."));
     }

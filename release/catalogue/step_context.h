@@ -4,13 +4,13 @@
 // and the release and installation folders (each with a trailing separator).
 #include <string>
 
-#include "update_run/statement_runner.h"
+#include "plumbing/statement_runner.h"
 
 namespace quor::release {
 
 class RowHelpers;     // reference_data/row_helpers.h
 class ReferenceData;  // reference_data/reference_data.h
-class TFDataModule;   // update_run/data_module.h
+class TFDataModule;   // plumbing/data_module.h
 
 struct StepContext {
     StatementRunner& run;

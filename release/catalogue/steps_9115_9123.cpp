@@ -45,7 +45,7 @@ void CriaEstruturaTabelas9115(StepContext& ctx) {
     ctx.run.guarded("ALTER TABLE NFCE ADD NFCE_NUMERO_AUX INTEGER");
     ctx.run.log("Release 9115 Ajuste Campos NFCe ...");
 
-    const long long maiorId = readInteger(ctx.run, "SELECT MAX(ID) AS MaiorID FROM RECIBO_PAGAR");
+    const long long maiorId = ctx.run.readInteger("SELECT MAX(ID) AS MaiorID FROM RECIBO_PAGAR");
     if (maiorId > 0)
         ctx.run.guarded("SET GENERATOR RECIBO_PAGAR_GEN TO " + std::to_string(maiorId));
     ctx.run.log("Release 9115 Ajuste GEN Recibo Pagar ...");
@@ -62,7 +62,7 @@ void CriaEstruturaTabelas9115(StepContext& ctx) {
 
     ctx.run.guarded(kTipoDocCartao);
 
-    if (readInteger(ctx.run, "SELECT COUNT(*) AS QTDE FROM FORNECEDOR WHERE (ID_FORNECEDOR = 0)") ==
+    if (ctx.run.readInteger("SELECT COUNT(*) AS QTDE FROM FORNECEDOR WHERE (ID_FORNECEDOR = 0)") ==
         0)
         ctx.run.guarded(kFornecedorPadrao, "Release 9115 INSERT INTO FORNECEDOR PADRAO ...");
 }

@@ -2,6 +2,7 @@
 // reference columns of customers, printing defaults in Conexao.ini, customer dependants, fiscal
 // benefit codes and ICMS exemption columns.
 #include "catalogue/catalogue.h"
+#include "catalogue/keyed_table.h"
 #include "catalogue/steps_9115_9123_support.h"
 #include "reference_data/reference_data.h"
 
@@ -169,20 +170,18 @@ void CriaEstruturaTabelas9122(StepContext& ctx) {
         "update PARAMETROS set CLI_PERMITE_DUPL_CNPJ = 'NAO', "
         "CLI_PERMITE_DUPL_RAZ = 'NAO', CLI_PERMITE_DUPL_FANT = 'NAO'",
         "9 Release 9122 update PARAMETROS set CLI_PERMITE_DUPL_CNPJ ...");
-    ctx.run.guarded(kCreateTroca, "10 Release 9122 CREATE TABLE TROCA ...");
-    ctx.run.guarded("CREATE GENERATOR TROCA_GEN;",
-                    "11 Release 9122 CREATE GENERATOR TROCA_GEN; ...");
-    ctx.run.guarded(keyTrigger("TROCA"), "12 Release 9122 CREATE TRIGGER TROCA_ID FOR TROCA ...");
-    ctx.run.guarded(kCreateTrocaItens, "13 Release 9122 CREATE TABLE TROCA_ITENS ...");
-    ctx.run.guarded("CREATE GENERATOR TROCA_ITENS_GEN;",
-                    "14 Release 9122 CREATE GENERATOR TROCA_ITENS_GEN; ...");
-    ctx.run.guarded(keyTrigger("TROCA_ITENS"),
-                    "15 Release 9122 CREATE TRIGGER TROCA_ID FOR TROCA ...");
-    ctx.run.guarded(kCreateClientesCredito, "16 Release 9122 CREATE TABLE CLIENTES_CREDITO ...");
-    ctx.run.guarded("CREATE GENERATOR CLIENTES_CREDITO_GEN;",
-                    "17 Release 9122 CREATE GENERATOR CLIENTES_CREDITO_GEN; ...");
-    ctx.run.guarded(keyTrigger("CLIENTES_CREDITO"),
-                    "18 Release 9122 CREATE TRIGGER CLIENTES_CREDITO_ID FOR CLIENTES_CREDITO ...");
+    createKeyedTable(ctx.run, {"TROCA", kCreateTroca, "10 Release 9122 CREATE TABLE TROCA ...",
+                               "11 Release 9122 CREATE GENERATOR TROCA_GEN; ...",
+                               "12 Release 9122 CREATE TRIGGER TROCA_ID FOR TROCA ..."});
+    createKeyedTable(
+        ctx.run, {"TROCA_ITENS", kCreateTrocaItens, "13 Release 9122 CREATE TABLE TROCA_ITENS ...",
+                  "14 Release 9122 CREATE GENERATOR TROCA_ITENS_GEN; ...",
+                  "15 Release 9122 CREATE TRIGGER TROCA_ID FOR TROCA ..."});
+    createKeyedTable(
+        ctx.run, {"CLIENTES_CREDITO", kCreateClientesCredito,
+                  "16 Release 9122 CREATE TABLE CLIENTES_CREDITO ...",
+                  "17 Release 9122 CREATE GENERATOR CLIENTES_CREDITO_GEN; ...",
+                  "18 Release 9122 CREATE TRIGGER CLIENTES_CREDITO_ID FOR CLIENTES_CREDITO ..."});
     ctx.run.guarded(
         cascadeDeleteTrigger("TROCA_DELETE", "TROCA", "TROCA_ITENS", "ID_TROCA"),
         "19 Release 9122 CREATE TRIGGER TROCA_DELETE FOR TROCA ACTIVE BEFORE DELETE ...");
@@ -206,30 +205,26 @@ void CriaEstruturaTabelas9122b(StepContext& ctx) {
 }
 
 void CriaEstruturaTabelas9123(StepContext& ctx) {
-    ctx.run.guarded(kCreateClientesDependentes,
-                    "1 Release 9123 CREATE TABLE CLIENTES_DEPENDENTES ...");
-    ctx.run.guarded("CREATE GENERATOR CLIENTES_DEPENDENTES_GEN",
-                    "2 Release 9123 CREATE GENERATOR CLIENTES_DEPENDENTES_GEN ...");
-    ctx.run.guarded(
-        keyTrigger("CLIENTES_DEPENDENTES"),
-        "3 Release 9123 CREATE TRIGGER CLIENTES_DEPENDENTES_ID FOR CLIENTES_DEPENDENTES "
-        "ACTIVE BEFORE INSERT POSITION ...");
+    createKeyedTable(
+        ctx.run, {"CLIENTES_DEPENDENTES", kCreateClientesDependentes,
+                  "1 Release 9123 CREATE TABLE CLIENTES_DEPENDENTES ...",
+                  "2 Release 9123 CREATE GENERATOR CLIENTES_DEPENDENTES_GEN ...",
+                  "3 Release 9123 CREATE TRIGGER CLIENTES_DEPENDENTES_ID FOR CLIENTES_DEPENDENTES "
+                  "ACTIVE BEFORE INSERT POSITION ..."});
     ctx.run.guarded("ALTER TABLE NFCE ADD NFCE_CNF INTEGER",
                     "4 Release 9123 ALTER TABLE NFCE ADD NFCE_CNF INTEGER ...");
-    ctx.run.guarded(kCreateBeneficioFiscal, "5 Release 9123 CREATE TABLE CLIENTES_DEPENDENTES ...");
-    ctx.run.guarded("CREATE GENERATOR BENEFICIO_FISCAL_GEN;",
-                    "6 Release 9123 CREATE GENERATOR BENEFICIO_FISCAL_GEN; ...");
-    ctx.run.guarded(keyTrigger("BENEFICIO_FISCAL"),
-                    "7 Release 9123 CREATE TRIGGER BENEFICIO_FISCAL_ID FOR BENEFICIO_FISCAL ACTIVE "
-                    "BEFORE INSERT POSITION 0 AS ...");
-    ctx.run.guarded(kCreateBeneficioFiscalNcm,
-                    "8 Release 9123 CREATE TABLE BENEFICIO_FISCAL_NCM ...");
-    ctx.run.guarded("CREATE GENERATOR BENEFICIO_FISCAL_NCM_GEN;",
-                    "9 Release 9123 CREATE GENERATOR BENEFICIO_FISCAL_NCM_GEN; ...");
-    ctx.run.guarded(
-        keyTrigger("BENEFICIO_FISCAL_NCM"),
-        "10 Release 9123 CREATE TRIGGER BENEFICIO_FISCAL_NCM_ID FOR BENEFICIO_FISCAL_NCM "
-        "ACTIVE BEFORE INSERT POSITION 0 AS ...");
+    createKeyedTable(
+        ctx.run, {"BENEFICIO_FISCAL", kCreateBeneficioFiscal,
+                  "5 Release 9123 CREATE TABLE CLIENTES_DEPENDENTES ...",
+                  "6 Release 9123 CREATE GENERATOR BENEFICIO_FISCAL_GEN; ...",
+                  "7 Release 9123 CREATE TRIGGER BENEFICIO_FISCAL_ID FOR BENEFICIO_FISCAL ACTIVE "
+                  "BEFORE INSERT POSITION 0 AS ..."});
+    createKeyedTable(
+        ctx.run, {"BENEFICIO_FISCAL_NCM", kCreateBeneficioFiscalNcm,
+                  "8 Release 9123 CREATE TABLE BENEFICIO_FISCAL_NCM ...",
+                  "9 Release 9123 CREATE GENERATOR BENEFICIO_FISCAL_NCM_GEN; ...",
+                  "10 Release 9123 CREATE TRIGGER BENEFICIO_FISCAL_NCM_ID FOR BENEFICIO_FISCAL_NCM "
+                  "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
     ctx.run.guard([&] {
         ctx.reference.InsertCodigosBeneficioFiscal();
         ctx.run.log("11 Release 9123 Insert CodigosBeneficioFiscal.sql ...");

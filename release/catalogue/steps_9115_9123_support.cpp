@@ -11,11 +11,6 @@ std::string cascadeDeleteTrigger(const std::string& name, const std::string& tab
            childColumn + " = OLD.ID;\nEND";
 }
 
-long long readInteger(StatementRunner& run, const std::string& sql) {
-    const auto value = run.read(sql);
-    return value ? value->asInt() : 0;
-}
-
 void writeGeralSettings(const std::string& Destino, const Settings& settings) {
     platform::IniFile ini(Destino + "Conexao.ini");
     for (const auto& [key, value] : settings) ini.write("GERAL", key, value);
@@ -29,7 +24,7 @@ bool guardedReportingFailure(StatementRunner& run, const std::string& sql, const
         run.log(line);
         return true;
     } catch (const db::DbError& e) {
-        if (e.connectionLost()) throw ConnectionLostError(e);
+        db::rethrowIfConnectionLost(e);
         run.op().messageBox(
             {failureText + "\r\n" + e.message(), "Erro", MessageIcon::Information, false});
         return false;

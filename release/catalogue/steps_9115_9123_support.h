@@ -1,6 +1,6 @@
 #pragma once
 // Pieces the steps of builds 9115 to 9134 share: the catalogue's key trigger (from the named
-// structures) and cascade-delete trigger, the reads that decide whether a statement runs, the
+// structures) and cascade-delete trigger, the
 // GERAL settings they write into Conexao.ini, and the one guard that reports its failure.
 #include <string>
 #include <utility>
@@ -16,10 +16,6 @@ using ddl::keyTrigger;
 // A before-delete trigger that deletes the child rows whose `childColumn` is the deleted ID.
 std::string cascadeDeleteTrigger(const std::string& name, const std::string& table,
                                  const std::string& childTable, const std::string& childColumn);
-
-// The first column of a read outside any guard (a count's QTDE, a MAX) as a whole number; no
-// row or NULL reads as 0. Errors reach the caller and end the step.
-long long readInteger(StatementRunner& run, const std::string& sql);
 
 using Settings = std::vector<std::pair<std::string, std::string>>;
 

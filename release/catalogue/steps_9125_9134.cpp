@@ -2,6 +2,7 @@
 // IBPT table, mobile and import settings, wholesale margins, ICMS exemption on purchases, the
 // discount permission module, product pictures, card brands and TEF receipts, wider networks.
 #include "catalogue/catalogue.h"
+#include "catalogue/keyed_table.h"
 #include "catalogue/steps_9115_9123_support.h"
 #include "reference_data/row_helpers.h"
 
@@ -99,12 +100,11 @@ void CriaEstruturaTabelas9126(StepContext& ctx) {
 }
 
 void CriaEstruturaTabelas9127(StepContext& ctx) {
-    ctx.run.guarded(kCreateNotaCte, "1/5 Release 9127 CREATE TABLE NOTA_CTE ...");
-    ctx.run.guarded("CREATE GENERATOR NOTA_CTE_GEN;",
-                    "2/5 Release 9127 CREATE GENERATOR NOTA_CTE_GEN; ...");
-    ctx.run.guarded(keyTrigger("NOTA_CTE"),
-                    "3/5 Release 9127 CREATE TRIGGER NOTA_CTE_ID FOR NOTA_CTE ACTIVE BEFORE INSERT "
-                    "POSITION 0 AS ...");
+    createKeyedTable(
+        ctx.run, {"NOTA_CTE", kCreateNotaCte, "1/5 Release 9127 CREATE TABLE NOTA_CTE ...",
+                  "2/5 Release 9127 CREATE GENERATOR NOTA_CTE_GEN; ...",
+                  "3/5 Release 9127 CREATE TRIGGER NOTA_CTE_ID FOR NOTA_CTE ACTIVE BEFORE INSERT "
+                  "POSITION 0 AS ..."});
     ctx.run.guarded(
         "ALTER TABLE NOTA_CTE ADD VALOR_SERVICO  NUMERIC( 18, 2), "
         "ADD CTA_ANALITICA VARCHAR(30), ADD VALOR_NAO_TRIB NUMERIC( 18, 2), "
@@ -116,12 +116,11 @@ void CriaEstruturaTabelas9127(StepContext& ctx) {
 
 void CriaEstruturaTabelas9128(StepContext& ctx) {
     ctx.run.guarded("DROP TABLE IBPT", "1/ Release 9128 2 DROP TABLE IBPT ...");
-    ctx.run.guarded(kCreateIbpt, "2/ CREATE TABLE IBPT ...");
-    ctx.run.guarded("CREATE GENERATOR IBPT_GEN", "3/ Release 9128 CREATE GENERATOR IBPT_GEN ...");
-    ctx.run.guarded(
-        keyTrigger("IBPT"),
-        "4/ Release 9127 CREATE TRIGGER IBPT_ID FOR IBPT ACTIVE BEFORE INSERT POSITION 0 "
-        "AS ...");
+    createKeyedTable(
+        ctx.run, {"IBPT", kCreateIbpt, "2/ CREATE TABLE IBPT ...",
+                  "3/ Release 9128 CREATE GENERATOR IBPT_GEN ...",
+                  "4/ Release 9127 CREATE TRIGGER IBPT_ID FOR IBPT ACTIVE BEFORE INSERT POSITION 0 "
+                  "AS ..."});
     ctx.run.guarded(
         "ALTER TABLE PARAMETROS ADD MOBILE_CADASTRA_CLIENTE CHAR(3), "
         "ADD MOBILE_HABILITA_CLIENTE CHAR(3), ADD IMPORT_ACEITA_CNPJ_TERCEIRO CHAR(3)",

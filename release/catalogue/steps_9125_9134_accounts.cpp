@@ -2,6 +2,7 @@
 // documents and the NCM-SH reload, customer file attachments, the NFC-e summary register and
 // address columns of NFC-e TEF networks.
 #include "catalogue/catalogue.h"
+#include "catalogue/keyed_table.h"
 #include "catalogue/steps_9115_9123_support.h"
 #include "reference_data/reference_data.h"
 
@@ -81,14 +82,12 @@ const std::vector<Logged> kContasNosGrupos = {
 }  // namespace
 
 void CriaEstruturaTabelas9132(StepContext& ctx) {
-    ctx.run.guarded(kCreatePlanoContasGrupos,
-                    "1/15 Release 9132 CREATE TABLE PLANO_CONTAS_GRUPOS ...");
-    ctx.run.guarded("CREATE GENERATOR PLANO_CONTAS_GRUPOS_GEN;",
-                    "2/15 Release 9132 CREATE GENERATOR PLANO_CONTAS_GRUPOS_GEN; ...");
-    ctx.run.guarded(
-        keyTrigger("PLANO_CONTAS_GRUPOS"),
-        "3/15 Release 9132 CREATE TRIGGER CENTRO_CUSTO_GRUPOS_ID FOR CENTRO_CUSTO_GRUPOS "
-        "ACTIVE BEFORE INSERT POSITION 0 AS ...");
+    createKeyedTable(
+        ctx.run, {"PLANO_CONTAS_GRUPOS", kCreatePlanoContasGrupos,
+                  "1/15 Release 9132 CREATE TABLE PLANO_CONTAS_GRUPOS ...",
+                  "2/15 Release 9132 CREATE GENERATOR PLANO_CONTAS_GRUPOS_GEN; ...",
+                  "3/15 Release 9132 CREATE TRIGGER CENTRO_CUSTO_GRUPOS_ID FOR CENTRO_CUSTO_GRUPOS "
+                  "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
     ctx.run.guarded("ALTER TABLE PLANO_CONTAS ADD  ID_GRUPO  INTEGER",
                     "4/15 Release 9132 ALTER TABLE PLANO_CONTAS ADD  ID_GRUPO  INTEGER ...");
     ctx.run.guarded(
@@ -125,13 +124,13 @@ void CriaEstruturaTabelas9132(StepContext& ctx) {
 }
 
 void CriaEstruturaTabelas9133(StepContext& ctx) {
-    ctx.run.guarded(kCreateClientesArquivos, "1/6 Release 9133 CREATE TABLE CLIENTES_ARQUIVOS ...");
-    ctx.run.guarded("CREATE GENERATOR CLIENTES_ARQUIVOS_GEN;",
-                    "2/6 Release 9133 CREATE GENERATOR CLIENTES_ARQUIVOS_GEN; ...");
-    ctx.run.guarded(
-        keyTrigger("CLIENTES_ARQUIVOS"),
-        "3/6 Release 9133 CREATE TRIGGER CLIENTES_ARQUIVOS_ID FOR CLIENTES_ARQUIVOS ACTIVE "
-        "BEFORE INSERT POSITION 0 AS ...");
+    createKeyedTable(
+        ctx.run,
+        {"CLIENTES_ARQUIVOS", kCreateClientesArquivos,
+         "1/6 Release 9133 CREATE TABLE CLIENTES_ARQUIVOS ...",
+         "2/6 Release 9133 CREATE GENERATOR CLIENTES_ARQUIVOS_GEN; ...",
+         "3/6 Release 9133 CREATE TRIGGER CLIENTES_ARQUIVOS_ID FOR CLIENTES_ARQUIVOS ACTIVE "
+         "BEFORE INSERT POSITION 0 AS ..."});
     ctx.run.guarded(
         "ALTER TABLE INVENTARIO_ITENS ADD CST VARCHAR(3), ADD BC_ICMS NUMERIC(18,2), "
         "ADD VLR_ICMS NUMERIC(18,2)",
@@ -145,13 +144,12 @@ void CriaEstruturaTabelas9133(StepContext& ctx) {
 }
 
 void CriaEstruturaTabelas9134(StepContext& ctx) {
-    ctx.run.guarded(kCreateNfceRc190, "1/4 Release 9134 CREATE TABLE NFCE_RC190 ...");
-    ctx.run.guarded("CREATE GENERATOR NFCE_RC190_GEN",
-                    "2/4 Release 9134 CREATE GENERATOR NFCE_RC190_GEN ...");
-    ctx.run.guarded(
-        keyTrigger("NFCE_RC190"),
-        "3/4 Release 9134 CREATE TRIGGER CLIENTES_ARQUIVOS_ID FOR CLIENTES_ARQUIVOS ACTIVE "
-        "BEFORE INSERT POSITION 0 AS ...");
+    createKeyedTable(
+        ctx.run,
+        {"NFCE_RC190", kCreateNfceRc190, "1/4 Release 9134 CREATE TABLE NFCE_RC190 ...",
+         "2/4 Release 9134 CREATE GENERATOR NFCE_RC190_GEN ...",
+         "3/4 Release 9134 CREATE TRIGGER CLIENTES_ARQUIVOS_ID FOR CLIENTES_ARQUIVOS ACTIVE "
+         "BEFORE INSERT POSITION 0 AS ..."});
     ctx.run.guarded(
         "ALTER TABLE NFCE_TEF_REDES ADD IE VARCHAR(14) COLLATE NONE, "
         "ADD LOGRADOURO VARCHAR(60) COLLATE NONE, ADD NUMERO VARCHAR(60) COLLATE NONE, "

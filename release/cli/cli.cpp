@@ -3,11 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "catalogue/alinha_banco_dados.h"
 #include "cli/console_operator.h"
 #include "installation/etapas_instalacao.h"
 #include "platform/files.h"
 #include "reference_data/reference_data.h"
-#include "update_run/alinha_banco_dados.h"
+#include "update_run/maintenance.h"
 #include "update_run/update_run.h"
 
 namespace quor::release {
@@ -39,17 +40,17 @@ std::string pastaReleasePadrao() {
 }
 
 void preparaExecucao(UpdateRun& run, const LaunchOptions& options) {
-    run.caminhoAtualizacao = options.installDir.value_or(defaultInstallFolder());
-    run.pastaRelease = options.releaseDir.value_or(pastaReleasePadrao());
-    run.opcoes.cbxExecutarBackup = !options.noBackup;
-    for (const auto& nome : options.skipPrograms) *run.opcoes.programa(nome) = false;
+    run.settings.caminhoAtualizacao = options.installDir.value_or(defaultInstallFolder());
+    run.settings.pastaRelease = options.releaseDir.value_or(pastaReleasePadrao());
+    run.settings.opcoes.cbxExecutarBackup = !options.noBackup;
+    for (const auto& nome : options.skipPrograms) *run.settings.opcoes.programa(nome) = false;
 }
 
 // The gates an update would run, after the pre-check, one line each; changes nothing.
 int mostraPlano(UpdateRun& run, std::ostream& out) {
     run.defineCaminhos();
     if (!run.PodeAtualizar()) return kExitFalha;
-    for (const Gate* gate : gatesAdmitidos(run.aBuildNoBanco))
+    for (const Gate* gate : gatesAdmitidos(run.state().aBuildNoBanco))
         out << "Gate " << gate->numero << ": " << gate->textoComparacao() << ' ' << gate->nome
             << '\n';
     out.flush();
@@ -79,13 +80,16 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
                        pastaReleasePadrao() + ")");
     app.add_flag("--no-backup", options.noBackup, "Do not copy the database before the update");
     std::string nomes;
-    for (const auto& n : OpcoesAtualizacao::nomesProgramas())
-        nomes += (nomes.empty() ? "" : ", ") + n;
+    std::vector<std::string> aceitos;
+    for (const ProgramaSuite* p : programasComCaixa()) {
+        nomes += (nomes.empty() ? "" : ", ") + std::string(p->nome);
+        aceitos.insert(aceitos.end(), {p->nome, p->nomeCaixa()});
+    }
     app.add_option("--skip-program", options.skipPrograms,
                    "Do not copy this program's executable and shortcut; NAME is one of " + nomes +
-                       " (repeatable)")
+                       ", or its check box's name (CbxNFe) (repeatable)")
         ->type_name("NAME")
-        ->check(CLI::IsMember(OpcoesAtualizacao::nomesProgramas()));
+        ->check(CLI::IsMember(aceitos));
     auto* plan = app.add_flag("--plan", options.plan,
                               "Print the alignment gates an update would run; changes nothing");
     auto* migrate = app.add_flag("--migrate-cost-centres", options.migrateCostCentres,
@@ -119,7 +123,8 @@ int runHeadless(const LaunchOptions& options, std::ostream& out, std::ostream& e
     UpdateRun run(data, op, &etapas);
     preparaExecucao(run, options);
     if (options.plan) return mostraPlano(run, out);
-    if (options.migrateCostCentres) return run.Button2Click() ? kExitOk : kExitFalha;
+    if (options.migrateCostCentres)
+        return Maintenance(run).migrateCostCentres() ? kExitOk : kExitFalha;
     return executaAtualizacao(run, op);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "update_run/operator.h"
+#include "plumbing/operator.h"
 
 namespace quor::release {
 

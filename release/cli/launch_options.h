@@ -11,7 +11,7 @@ struct LaunchOptions {
     std::optional<std::string> installDir;  // default: defaultInstallFolder()
     std::optional<std::string> releaseDir;  // default: the folder of the Release executable
     bool noBackup = false;                  // clears cbxExecutarBackup
-    std::vector<std::string> skipPrograms;  // program check boxes to clear, e.g. "CbxNFe"
+    std::vector<std::string> skipPrograms;  // programs to leave out, "NFe" or "CbxNFe"
     // Maintenance actions; each runs alone instead of the update.
     bool plan = false;
     bool migrateCostCentres = false;

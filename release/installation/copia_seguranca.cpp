@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "platform/ini_file.h"
-#include "update_run/data_module.h"
+#include "plumbing/data_module.h"
 
 namespace quor::release {
 

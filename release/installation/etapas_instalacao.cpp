@@ -19,18 +19,19 @@ EtapasInstalacao::EtapasInstalacao(platform::ProcessList* processos, std::ostrea
 
 EtapasInstalacao::~EtapasInstalacao() = default;
 
-void EtapasInstalacao::ExecutaCopiaSeguranca(UpdateRun& run) {
-    CopiaSegurancaConsole console(run.op(), *linhasDaCopia_);
-    IniciarCopiaDeSeguranca(pedidoCopiaSeguranca(run.caminhoAtualizacao), console);
+void EtapasInstalacao::ExecutaCopiaSeguranca(const StageContext& stage) {
+    CopiaSegurancaConsole console(stage.op, *linhasDaCopia_);
+    IniciarCopiaDeSeguranca(pedidoCopiaSeguranca(stage.caminhoAtualizacao), console);
 }
 
-void EtapasInstalacao::closePrograms(UpdateRun&) {
+void EtapasInstalacao::closePrograms(const StageContext&) {
     FechaExecutaveis(*processos_);
 }
 
-void EtapasInstalacao::deploy(UpdateRun& run) {
-    ImplantaArquivos({run.Origem, run.Destino, run.DestinoDesktop, run.opcoes, run.aBuildNoBanco},
-                     run.op());
+void EtapasInstalacao::deploy(const StageContext& stage) {
+    const RunState& s = stage.state;
+    ImplantaArquivos({s.Origem, s.Destino, s.DestinoDesktop, stage.opcoes, s.aBuildNoBanco},
+                     stage.op);
 }
 
 }  // namespace quor::release

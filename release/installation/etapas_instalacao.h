@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/process_list.h"
-#include "update_run/update_run.h"
+#include "plumbing/stages.h"
 
 namespace quor::release {
 
@@ -18,14 +18,14 @@ public:
                               std::ostream* linhasDaCopia = nullptr);
     ~EtapasInstalacao() override;
 
-    void databaseCopy(UpdateRun& run) override { ExecutaCopiaSeguranca(run); }
-    void closePrograms(UpdateRun& run) override;
-    void deploy(UpdateRun& run) override;
+    void databaseCopy(const StageContext& stage) override { ExecutaCopiaSeguranca(stage); }
+    void closePrograms(const StageContext& stage) override;
+    void deploy(const StageContext& stage) override;
 
 protected:
     // Copies the database of the folder box's folder; returns when the copy has ended, whatever
     // its outcome. Headless here; the window replaces it with its copy window.
-    virtual void ExecutaCopiaSeguranca(UpdateRun& run);
+    virtual void ExecutaCopiaSeguranca(const StageContext& stage);
 
 private:
     std::unique_ptr<platform::ProcessList> sistema_;

@@ -11,9 +11,7 @@ namespace {
 // The names a program answers to: its own, and without ".EXE" for the Linux builds.
 std::vector<std::string> nomesAceitos(const std::string& nome) {
     std::vector<std::string> nomes{text::toUpperAscii(nome)};
-    constexpr std::string_view kExe = ".EXE";
-    if (nomes[0].size() > kExe.size() && nomes[0].ends_with(kExe))
-        nomes.push_back(nomes[0].substr(0, nomes[0].size() - kExe.size()));
+    if (auto semExe = semExtensaoExe(nomes[0])) nomes.push_back(*semExe);
     return nomes;
 }
 
@@ -30,11 +28,11 @@ void protegido(Acao&& acao) {
 }  // namespace
 
 const std::vector<std::string>& executaveisDaSuite() {
-    static const std::vector<std::string> nomes{
-        "Vitrine.exe",     "Quor.exe",       "Talao.exe",       "Cotacao.exe",     "Oficina.exe",
-        "Vigia.exe",       "NotaGrande.exe", "Remarca.exe",     "Remarka.exe",     "Manifesto.exe",
-        "AjusteTalao.exe", "Crediario.exe",  "NotaServico.exe", "Instantaneo.exe", "Anexador.exe",
-        "Assinador.exe",   "Checkout.exe",   "Escriba.exe",     "Cofrex.exe"};
+    static const std::vector<std::string> nomes = [] {
+        std::vector<std::string> n;
+        for (const ProgramaSuite& p : programasDaSuite()) n.push_back(p.executavel);
+        return n;
+    }();
     return nomes;
 }
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/process_list.h"
+#include "plumbing/suite_programs.h"
 
 namespace quor::release {
 
-// The suite's executables in the order FechaExecutaveis stops them. Not stopped: the database
-// server's tools and Release itself.
+// The suite's executables (programasDaSuite) in the order FechaExecutaveis stops them.
 const std::vector<std::string>& executaveisDaSuite();
 
 // True when `executable` (a path or a command name) is the program `nome`.

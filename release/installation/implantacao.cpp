@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "installation/cobranca_copies.h"
 #include "installation/copias_segundo_plano.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "plumbing/cobranca_copies.h"
 
 namespace quor::release {
 
@@ -15,46 +15,9 @@ using std::chrono::milliseconds;
 
 namespace {
 
-struct Programa {
-    const char* executavel;
-    const char* atalho;
-    bool OpcoesAtualizacao::*caixa;
-};
-
-// The programs that follow a check box, in the order their copies are made.
-constexpr Programa kProgramasComCaixa[] = {
-    {"Oficina.exe", "Oficina.lnk", &OpcoesAtualizacao::CbxOrdemServico},
-    {"Cotacao.exe", "Cotacao.lnk", &OpcoesAtualizacao::CbxOrcamento},
-    {"Vitrine.exe", "Vitrine.lnk", &OpcoesAtualizacao::CbxDAV},
-    {"NotaGrande.exe", "NotaGrande.lnk", &OpcoesAtualizacao::CbxNFe},
-    {"Talao.exe", "Talao.lnk", &OpcoesAtualizacao::CbxNFCe},
-    {"Manifesto.exe", "Manifesto.lnk", &OpcoesAtualizacao::CbxMDFe},
-    {"Quor.exe", "Quor.lnk", &OpcoesAtualizacao::CbxRetaguarda},
-    {"Remarca.exe", "Remarca.lnk", &OpcoesAtualizacao::CbxAtualizaPreco},
-    {"NotaServico.exe", "NotaServico.lnk", &OpcoesAtualizacao::CbxNFSe},
-};
-
-// Deleted from the installation before anything is copied, in this order.
-constexpr const char* kArquivosExcluidos[] = {
-    "Quor.exe",        "Talao.exe",       "Vitrine.exe",     "Cotacao.exe",
-    "Oficina.exe",     "Vigia.exe",       "NotaGrande.exe",  "Remarca.exe",
-    "Remarka.exe",     "Manifesto.exe",   "AjusteTalao.exe", "Crediario.exe",
-    "NotaServico.exe", "Instantaneo.exe", "Anexador.exe",    "Assinador.exe",
-    "Checkout.exe",    "Escriba.exe",     "Cofrex.exe",      "jsonNCMsReceitaFederal.json"};
-
-// Deleted from the desktop, in this order.
-constexpr const char* kAtalhosExcluidos[] = {
-    "Oficina.lnk", "Cotacao.lnk", "Vitrine.lnk",   "NotaGrande.lnk",  "Talao.lnk",
-    "Quor.lnk",    "Remarca.lnk", "Manifesto.lnk", "NotaServico.lnk", "Checkout.lnk"};
-
-// Copied on every run, whatever the check boxes say.
-constexpr const char* kSempreCopiados[] = {"jsonNCMsReceitaFederal.json",
-                                           "Cofrex.exe",
-                                           "gbak.exe",
-                                           "Crediario.exe",
-                                           "Instantaneo.exe",
-                                           "Anexador.exe",
-                                           "Assinador.exe"};
+// Files beside the programs: deleted with them (the first), always copied (both).
+constexpr const char* kListaNcms = "jsonNCMsReceitaFederal.json";
+constexpr const char* kGbak = "gbak.exe";
 
 // Copied only where the installation does not have them yet, in this order; the folder imgCL
 // is created after the first five.
@@ -70,7 +33,7 @@ constexpr const char* kApoioDepoisImgCL[] = {
 // suite's Linux builds carry. Deleting or copying the name that is absent does nothing.
 std::vector<std::string> nomesDoArquivo(const std::string& nome) {
     std::vector<std::string> nomes{nome};
-    if (nome.size() > 4 && nome.ends_with(".exe")) nomes.push_back(nome.substr(0, nome.size() - 4));
+    if (auto semExe = semExtensaoExe(nome)) nomes.push_back(*semExe);
     return nomes;
 }
 
@@ -120,7 +83,8 @@ void criaPasta(const std::string& pasta) {
 void excluiExecutaveis(const Implantacao& i, Operator& op) {
     op.logLine("Excluido Arquivos EXE ...");
     op.progress("Excluido Arquivos EXE ...");
-    for (const char* nome : kArquivosExcluidos) excluiPrograma(i.Destino, nome);
+    for (const ProgramaSuite& p : programasDaSuite()) excluiPrograma(i.Destino, p.executavel);
+    excluiPrograma(i.Destino, kListaNcms);
     op.pause(milliseconds(1000));
 }
 
@@ -128,19 +92,22 @@ void excluiAtalhos(const Implantacao& i, Operator& op) {
     op.logLine("Excluido atalhos ...");
     // Without a desktop folder the names would resolve against the working folder.
     if (!i.DestinoDesktop.empty())
-        for (const char* atalho : kAtalhosExcluidos) exclui(i.DestinoDesktop + atalho);
+        for (const ProgramaSuite& p : programasDaSuite())
+            if (*p.atalho) exclui(i.DestinoDesktop + p.atalho);
     op.pause(milliseconds(1000));
 }
 
 void copiaExecutaveis(const Implantacao& i, Operator& op) {
     op.logLine("Atualizando arquivos EXE ...");
     op.progress("Copiando novos arquivos EXE ...");
-    for (const Programa& p : kProgramasComCaixa) {
-        if (!(i.opcoes.*p.caixa)) continue;
+    for (const ProgramaSuite& p : programasDaSuite()) {
+        if (p.copia != CopiaPrograma::ComCaixa || !(i.opcoes.*p.caixa)) continue;
         copiaPrograma(i.Origem, i.Destino, p.executavel);
         if (!i.DestinoDesktop.empty()) copia(i.Origem + p.atalho, i.DestinoDesktop + p.atalho);
     }
-    for (const char* nome : kSempreCopiados) copiaPrograma(i.Origem, i.Destino, nome);
+    for (const char* nome : {kListaNcms, kGbak}) copiaPrograma(i.Origem, i.Destino, nome);
+    for (const ProgramaSuite& p : programasDaSuite())
+        if (p.copia == CopiaPrograma::Sempre) copiaPrograma(i.Origem, i.Destino, p.executavel);
 }
 
 void copiaArquivosDeApoio(const Implantacao& i, Operator& op) {

@@ -6,8 +6,8 @@
 // temporary name beside the target and renamed into place.
 #include <string>
 
-#include "update_run/operator.h"
-#include "update_run/update_run.h"
+#include "plumbing/operator.h"
+#include "plumbing/suite_programs.h"
 
 namespace quor::release {
 

@@ -1,7 +1,7 @@
 #include <charconv>
 
+#include "plumbing/conversao.h"
 #include "reference_data/row_helpers.h"
-#include "update_run/conversao.h"
 
 namespace quor::release {
 

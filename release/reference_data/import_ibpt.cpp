@@ -1,5 +1,5 @@
+#include "plumbing/data_module.h"
 #include "reference_data/reference_data.h"
-#include "update_run/data_module.h"
 
 namespace quor::release {
 
@@ -22,7 +22,7 @@ int runImportIbpt(const std::string& installDir, const std::string& releaseDir, 
             if (data.databaseName().empty()) return 1;
             data.ConexaoRetaguarda();  // throws the connection's error
         }
-        reference.Button1Click();
+        reference.reloadIbptTables();
         return 0;
     } catch (const std::exception& e) {
         op.messageBox({e.what(), "Erro", MessageIcon::Error});

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "update_run/statement_runner.h"
+#include "plumbing/statement_runner.h"
 
 namespace quor::release {
 
@@ -39,7 +39,7 @@ enum class FailureMode {
 using AfterLine = std::function<void(std::size_t index, const std::string& line)>;
 
 // Runs the lines one statement each, in order. StopAtFirstFailure rethrows the failing line's
-// db::DbError; GuardEachLine swallows failures except a lost connection (ConnectionLostError).
+// db::DbError; GuardEachLine swallows failures except a lost connection (db::ConnectionLostError).
 void runLineScript(StatementRunner& run, const std::vector<std::string>& lines, FailureMode mode,
                    const AfterLine& afterLine = {});
 

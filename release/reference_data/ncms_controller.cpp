@@ -12,9 +12,8 @@ std::string TNcmsController::FnInsertNovosNCMsBanco2024(StatementRunner& run,
     // Before the first refresh the column does not exist: a failing count means "needed".
     bool needed = true;
     run.guard([&] {
-        const auto count = run.read("SELECT COUNT(*) FROM IBPT where UPDATE_SEFAZ = :UPDATE_SEFAZ ",
-                                    {{"UPDATE_SEFAZ", NovaVirgenciaNCMs}});
-        needed = !count || count->asInt() == 0;
+        needed = run.readInteger("SELECT COUNT(*) FROM IBPT where UPDATE_SEFAZ = :UPDATE_SEFAZ ",
+                                 {{"UPDATE_SEFAZ", NovaVirgenciaNCMs}}) == 0;
     });
     if (!needed) return {};
     run.guarded("DELETE FROM IBPT");

@@ -100,9 +100,9 @@ std::string ReferenceData::FnAjustaMDeImportados() {
 }
 
 std::string ReferenceData::FnVerificaSeJaFoiImportada(const std::string& aChave, int IdMDe) {
-    const auto count = run_.read("select COUNT(*) FROM NOTA_COMPRA where (NFE_CHAVE = :NFE_CHAVE)",
-                                 {{"NFE_CHAVE", aChave}});
-    if (!count || count->asInt() <= 0) return {};
+    if (run_.readInteger("select COUNT(*) FROM NOTA_COMPRA where (NFE_CHAVE = :NFE_CHAVE)",
+                         {{"NFE_CHAVE", aChave}}) <= 0)
+        return {};
     run_.execute("UPDATE MDE SET IMPORTACAO = 'S' WHERE (ID = :ID)", {{"ID", IdMDe}});
     return "S";
 }
@@ -123,7 +123,7 @@ std::string ReferenceData::FnAtualizaTabelaIBPT(const std::string& aUF) {
     return {};
 }
 
-void ReferenceData::Button1Click() {
+void ReferenceData::reloadIbptTables() {
     for (const char* uf : kEstadosIbpt) FnAtualizaTabelaIBPT(uf);
     run_.op().messageBox({"Atualizada com sucesso!", "Release", MessageIcon::Information});
 }

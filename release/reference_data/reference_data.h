@@ -7,7 +7,7 @@
 // the loader guards each line. Callers (the catalogue steps) put each call in their own guard.
 #include <string>
 
-#include "update_run/statement_runner.h"
+#include "plumbing/statement_runner.h"
 
 namespace quor::release {
 
@@ -44,14 +44,14 @@ public:
     std::string FnAtualizaTabelaIBPT(const std::string& aUF);
     // Imports the 27 states in order, then shows "Atualizada com sucesso!". The first failure
     // raises and ends the run (the states after it are not imported).
-    void Button1Click();
+    void reloadIbptTables();
 
 private:
     StatementRunner& run_;
     std::string Origem_;
 };
 
-// The states Button1Click imports, in its order.
+// The states reloadIbptTables imports, in its order.
 extern const char* const kEstadosIbpt[27];
 
 // The NCM list refresh of 2024 (class-level functions, as the controller they come from).
@@ -72,7 +72,7 @@ public:
 };
 
 // The headless IBPT import of an installation: connects through installDir's Conexao.ini and
-// runs Button1Click with releaseDir as the release folder. Returns the process exit code (0 on
+// runs reloadIbptTables with releaseDir as the release folder. Returns the process exit code (0 on
 // success); failures are reported through `op` (an "Erro" box) and give 1.
 int runImportIbpt(const std::string& installDir, const std::string& releaseDir, Operator& op);
 

@@ -15,15 +15,7 @@ const char* const kCentrosDebito = "SELECT * FROM CENTRO_CUSTO where (DC = 'D')"
 }  // namespace
 
 int RowHelpers::maiorCodigo(const std::string& sql) {
-    const auto rows = run_.readRows(sql);
-    if (rows.empty()) return 0;
-    const db::Value& v = rows.front()["vMaiorCodigo"];
-    return v.isNull() ? 0 : static_cast<int>(v.asInt());
-}
-
-int RowHelpers::contagem(const std::string& sql, const db::Params& params) {
-    const auto count = run_.read(sql, params);
-    return count ? static_cast<int>(count->asInt()) : 0;
+    return static_cast<int>(run_.readInteger(sql));
 }
 
 int RowHelpers::FnPegaMaiorModulo() {
@@ -32,7 +24,7 @@ int RowHelpers::FnPegaMaiorModulo() {
 
 bool RowHelpers::ChkExistModulosComplementos(const std::string& vfGrupo,
                                              const std::string& vfDescricao) {
-    return contagem(
+    return run_.readInteger(
                "SELECT COUNT(*) AS QTDE FROM USUARIO_MODULOS WHERE (DESCRICAO = :DESCRICAO) and "
                "(GRUPO = :GRUPO)",
                {{"DESCRICAO", vfDescricao}, {"GRUPO", vfGrupo}}) > 0;
@@ -52,7 +44,7 @@ int RowHelpers::FnPegaMaiorNaturezaOperacao() {
 }
 
 bool RowHelpers::ChkExistNaturezaOperacao(const std::string& vfDescricao) {
-    return contagem(
+    return run_.readInteger(
                "SELECT COUNT(*) AS QTDE FROM NATUREZA_OPERACAO WHERE (NATUREZA_OPERACAO = "
                ":NATUREZA_OPERACAO)",
                {{"NATUREZA_OPERACAO", vfDescricao}}) > 0;
@@ -85,7 +77,7 @@ int RowHelpers::FnPegaMaiorCodigoCentroCusto() {
 }
 
 bool RowHelpers::FnChkExistConta(const std::string& pNomeConta) {
-    return contagem(kContaExiste, {{"vCampo", pNomeConta}}) > 0;
+    return run_.readInteger(kContaExiste, {{"vCampo", pNomeConta}}) > 0;
 }
 
 std::string RowHelpers::FnPegaCentroCustoConta(const std::string& pNomeConta) {
@@ -143,9 +135,10 @@ void RowHelpers::FnUpdateStatusPermissaoUsuario(const std::string& /*vfStatusAtu
                                                 const std::string& /*vfDescricao*/, int vfIDModulo,
                                                 int vfIDUsuario) {
     const db::Params chave{{"ID_USUARIO", vfIDUsuario}, {"ID_MODULO", vfIDModulo}};
-    if (contagem("SELECT COUNT(*) FROM USUARIO_PERMISSOES WHERE (ID_USUARIO = :ID_USUARIO) and "
-                 "(ID_MODULO = :ID_MODULO)",
-                 chave) != 0)
+    if (run_.readInteger(
+            "SELECT COUNT(*) FROM USUARIO_PERMISSOES WHERE (ID_USUARIO = :ID_USUARIO) and "
+            "(ID_MODULO = :ID_MODULO)",
+            chave) != 0)
         return;
     run_.execute(
         "INSERT INTO USUARIO_PERMISSOES (ID_USUARIO, ID_MODULO, STATUS) VALUES (:ID_USUARIO, "

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "update_run/statement_runner.h"
+#include "plumbing/statement_runner.h"
 
 namespace quor::release {
 
@@ -72,7 +72,6 @@ public:
 
 private:
     int maiorCodigo(const std::string& sql);
-    int contagem(const std::string& sql, const db::Params& params);
 
     StatementRunner& run_;
     std::vector<UsuarioLinha> CDSUsuarios_;

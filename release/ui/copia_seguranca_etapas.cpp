@@ -7,8 +7,8 @@
 
 namespace quor::release::ui {
 
-void EtapasJanela::ExecutaCopiaSeguranca(UpdateRun& run) {
-    const std::string pasta = run.caminhoAtualizacao;
+void EtapasJanela::ExecutaCopiaSeguranca(const StageContext& stage) {
+    const std::string pasta = stage.caminhoAtualizacao;
     runOnGui(*QCoreApplication::instance(),
              [this, &pasta] { ui::ExecutaCopiaSeguranca(pasta, dialogs_); });
 }

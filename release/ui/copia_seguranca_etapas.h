@@ -13,7 +13,7 @@ public:
         : EtapasInstalacao(processos), dialogs_(dialogs) {}
 
 protected:
-    void ExecutaCopiaSeguranca(UpdateRun& run) override;
+    void ExecutaCopiaSeguranca(const StageContext& stage) override;
 
 private:
     Dialogs& dialogs_;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "update_run/operator.h"
+#include "plumbing/operator.h"
 
 class QWidget;
 

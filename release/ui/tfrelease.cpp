@@ -12,7 +12,7 @@
 #include <exception>
 
 #include "catalogue/named_structures_procedure.h"
-#include "reference_data/reference_data.h"
+#include "update_run/maintenance.h"
 
 static void initReleaseWindowResources() {
     Q_INIT_RESOURCE(release_window);
@@ -30,24 +30,8 @@ const QColor kMemoColour(247, 247, 247);
 const char* const kAvancar = "Avançar";
 const char* const kFechar = "Fechar";
 
-struct ProgramBox {
-    const char* name;  // as OpcoesAtualizacao names it
-    const char* text;
-    int top;
-};
-
-// The nine program check boxes, in the window's order.
-constexpr ProgramBox kProgramBoxes[] = {
-    {"CbxAtualizaPreco", "Atualiza Preço", 215},
-    {"CbxOrdemServico", "Ordem de Serviço", 233},
-    {"CbxOrcamento", "Orçamento", 251},
-    {"CbxDAV", "DAV", 269},
-    {"CbxNFe", "NFe", 287},
-    {"CbxNFCe", "NFCe", 305},
-    {"CbxMDFe", "MDFe", 324},
-    {"CbxRetaguarda", "Retaguarda", 342},
-    {"CbxNFSe", "NFSe", 360},
-};
+// The tops of the program check boxes, by their place in the window.
+constexpr int kProgramBoxTops[] = {215, 233, 251, 269, 287, 305, 324, 342, 360};
 
 QString q(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -118,8 +102,7 @@ TFRelease::TFRelease(TFDataModule& data, Dialogs& dialogs, const ReleaseWindowSe
     setFont(font);
     background_.load(QStringLiteral(":/release/fundo.png"));
 
-    if (!setup.pastaRelease.empty()) run_->pastaRelease = setup.pastaRelease;
-    if (setup.pegaPathDesktop) run_->pegaPathDesktop = setup.pegaPathDesktop;
+    run_->settings = setup;
     createControls(setup);
 }
 
@@ -155,10 +138,11 @@ void TFRelease::createControls(const ReleaseWindowSetup& setup) {
             [this] { btnEscolherDiretorioClick(); });
 
     OpcoesAtualizacao opcoes = setup.opcoes;
-    for (const ProgramBox& box : kProgramBoxes) {
-        const bool* ticked = opcoes.programa(box.name);
-        programBoxes_[box.name] =
-            checkBox(this, box.name, box.text, 227, box.top, ticked == nullptr || *ticked);
+    for (const ProgramaSuite* program : programasComCaixa()) {
+        const std::string name = program->nomeCaixa();
+        programBoxes_[name] =
+            checkBox(this, name.c_str(), program->textoCaixa, 227,
+                     kProgramBoxTops[program->posicaoCaixa], opcoes.*(program->caixa));
     }
 
     MemoSQL = place<QPlainTextEdit>(this, "MemoSQL", 352, 234);
@@ -251,19 +235,17 @@ void TFRelease::Image2Click() {
     close();
 }
 
+// The hidden buttons start the maintenance entries.
 void TFRelease::Button1Click() {
-    startMaintenance([this] {
-        run_->defineCaminhos();
-        run_->reference().Button1Click();
-    });
+    startMaintenance([this] { Maintenance(*run_).reloadIbptTables(); });
 }
 
 void TFRelease::Button2Click() {
-    startMaintenance([this] { run_->Button2Click(); });
+    startMaintenance([this] { Maintenance(*run_).migrateCostCentres(); });
 }
 
 void TFRelease::Button3Click() {
-    startMaintenance([this] { run_->Button3Click(); });
+    startMaintenance([this] { Maintenance(*run_).rerunStep9129(); });
 }
 
 void TFRelease::startMaintenance(std::function<void()> task) {
@@ -316,14 +298,16 @@ void TFRelease::showMessageBox(const MessageBoxRequest& request) {
 // --- Run thread ------------------------------------------------------------------------------
 
 void TFRelease::defineDestino() {
-    run_->caminhoAtualizacao = edCaminhoAtualizacao->text().toStdString();
+    run_->settings.caminhoAtualizacao = edCaminhoAtualizacao->text().toStdString();
     run_->defineCaminhos();
 }
 
 void TFRelease::takeChoices() {
-    run_->caminhoAtualizacao = edCaminhoAtualizacao->text().toStdString();
-    run_->opcoes.cbxExecutarBackup = cbxExecutarBackup->isChecked();
-    for (const auto& [name, box] : programBoxes_) *run_->opcoes.programa(name) = box->isChecked();
+    RunSettings& settings = run_->settings;
+    settings.caminhoAtualizacao = edCaminhoAtualizacao->text().toStdString();
+    settings.opcoes.cbxExecutarBackup = cbxExecutarBackup->isChecked();
+    for (const auto& [name, box] : programBoxes_)
+        *settings.opcoes.programa(name) = box->isChecked();
 }
 
 void TFRelease::setChoicesEnabled(bool enabled) {

@@ -24,12 +24,7 @@ class QPushButton;
 namespace quor::release::ui {
 
 // What the window starts with (the command line chooses it).
-struct ReleaseWindowSetup {
-    std::string caminhoAtualizacao = defaultInstallFolder();
-    std::string pastaRelease;  // empty: the run's own default
-    OpcoesAtualizacao opcoes;
-    std::function<std::string()> pegaPathDesktop;  // empty: the run's own default
-};
+using ReleaseWindowSetup = RunSettings;
 
 class TFRelease : public QWidget, private RunView {
     Q_OBJECT

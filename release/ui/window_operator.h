@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-#include "update_run/operator.h"
+#include "plumbing/operator.h"
 
 namespace quor::release::ui {
 

@@ -2,15 +2,12 @@
 
 #include <filesystem>
 
-#include "catalogue/catalogue.h"
 #include "platform/files.h"
 #include "platform/host.h"
-#include "platform/process.h"
 #include "platform/user_dirs.h"
+#include "plumbing/conversao.h"
 #include "reference_data/reference_data.h"
 #include "reference_data/row_helpers.h"
-#include "update_run/alinha_banco_dados.h"
-#include "update_run/conversao.h"
 
 namespace quor::release {
 
@@ -34,37 +31,6 @@ std::string defaultInstallFolder() {
     return platform::kWindows ? "C:\\Tavik\\QUOR" : "/opt/Tavik/QUOR";
 }
 
-const std::vector<std::string>& OpcoesAtualizacao::nomesProgramas() {
-    static const std::vector<std::string> nomes{
-        "CbxAtualizaPreco", "CbxOrdemServico", "CbxOrcamento",  "CbxDAV", "CbxNFe",
-        "CbxNFCe",          "CbxMDFe",         "CbxRetaguarda", "CbxNFSe"};
-    return nomes;
-}
-
-bool* OpcoesAtualizacao::programa(const std::string& nome) {
-    bool* caixas[] = {&CbxAtualizaPreco, &CbxOrdemServico, &CbxOrcamento,  &CbxDAV, &CbxNFe,
-                      &CbxNFCe,          &CbxMDFe,         &CbxRetaguarda, &CbxNFSe};
-    const auto& nomes = nomesProgramas();
-    for (size_t i = 0; i < nomes.size(); ++i)
-        if (nomes[i] == nome) return caixas[i];
-    return nullptr;
-}
-
-void Stages::startPixService(UpdateRun& run) {
-    IniciaServicoPix(run.Destino);
-}
-
-void IniciaServicoPix(const std::string& destino) {
-    for (const char* nome : {"Instantaneo", "Instantaneo.exe"}) {
-        const fs::path programa = destino + nome;
-        std::error_code ec;
-        if (fs::is_regular_file(programa, ec)) {
-            platform::startDetached({programa.string()});
-            return;
-        }
-    }
-}
-
 UpdateRun::UpdateRun(TFDataModule& data, Operator& op, Stages* stages)
     : data_(data),
       op_(op),
@@ -73,47 +39,59 @@ UpdateRun::UpdateRun(TFDataModule& data, Operator& op, Stages* stages)
       rows_(std::make_unique<RowHelpers>(runner_)) {
     static Stages semEtapas;
     if (!stages_) stages_ = &semEtapas;
-    pegaPathDesktop = [] { return platform::desktopDir().string(); };
 }
 
 UpdateRun::~UpdateRun() = default;
 
 ReferenceData& UpdateRun::reference() {
-    if (!reference_ || reference_->Origem() != Origem)
-        reference_ = std::make_unique<ReferenceData>(runner_, Origem);
+    if (!reference_ || reference_->Origem() != state_.Origem)
+        reference_ = std::make_unique<ReferenceData>(runner_, state_.Origem);
     return *reference_;
 }
 
-StepContext& UpdateRun::stepContext() {
-    ReferenceData& ref = reference();
-    context_ =
-        std::make_unique<StepContext>(StepContext{runner_, *rows_, ref, data_, Origem, Destino});
-    return *context_;
+StepContext UpdateRun::stepContext() {
+    return StepContext{runner_, *rows_, reference(), data_, state_.Origem, state_.Destino};
+}
+
+StageContext UpdateRun::stageContext() {
+    return StageContext{state_, settings.opcoes, settings.caminhoAtualizacao, op_};
 }
 
 void UpdateRun::defineCaminhos() {
     const std::string release =
-        pastaRelease.empty() ? platform::executableDir().string() : pastaRelease;
-    Origem = platform::withTrailingSeparator(release);
-    Destino = platform::withTrailingSeparator(caminhoAtualizacao);
-    DestinoDesktop = platform::withTrailingSeparator(pegaPathDesktop ? pegaPathDesktop() : "");
+        settings.pastaRelease.empty() ? platform::executableDir().string() : settings.pastaRelease;
+    state_.Origem = platform::withTrailingSeparator(release);
+    defineDestino();
+    const std::string desktop =
+        settings.pegaPathDesktop ? settings.pegaPathDesktop() : platform::desktopDir().string();
+    state_.DestinoDesktop = platform::withTrailingSeparator(desktop);
+}
+
+void UpdateRun::defineDestino() {
+    state_.Destino = platform::withTrailingSeparator(settings.caminhoAtualizacao);
+}
+
+void UpdateRun::reportConnectionFailure(const std::exception& e) {
+    const auto* db = dynamic_cast<const db::DbError*>(&e);
+    caixaErro(op_, kSemConexaoBanco + (db ? db->message() : std::string(e.what())), true);
 }
 
 bool UpdateRun::conectaInstalacao() {
-    if (!fs::exists(Destino + "Conexao.ini")) {
+    if (!fs::exists(state_.Destino + "Conexao.ini")) {
         caixaErro(op_, kSemConexaoIni);
         return false;
     }
     op_.logLine(kConectando);
-    data_.ConectaRetaguarda(Destino, op_);
+    data_.ConectaRetaguarda(state_.Destino, op_);
     return true;
 }
 
 bool UpdateRun::PodeAtualizar() {
-    aBuildNova = kBuildRelease;
+    int& aBuildNoBanco = state_.aBuildNoBanco;
+    const int aBuildNova = state_.aBuildNova = kBuildRelease;
     if (!conectaInstalacao()) return false;
     try {
-        const std::string build = FnPegaVersaoBuildNoBanco();
+        const std::string build = FnPegaVersaoBuildNoBanco(runner_);
         aBuildNoBanco = StrToInt(build);
         bool resultado = false;
         if (aBuildNoBanco < 9100)
@@ -125,7 +103,7 @@ bool UpdateRun::PodeAtualizar() {
         op_.logLine("Build do banco: " + build + "   Build atual: " + std::to_string(aBuildNova));
         return resultado;
     } catch (const std::exception& e) {
-        caixaErro(op_, std::string(kSemConexaoBanco) + e.what(), true);
+        reportConnectionFailure(e);
         return false;
     }
 }
@@ -135,75 +113,29 @@ bool UpdateRun::IniciaIntalacao() {
     const bool podeAtualizar = PodeAtualizar();
     if (!podeAtualizar) {
         caixaErro(op_, "Esta release só pode ser usada apartir da build 9100\r\nBuild atual: " +
-                           std::to_string(aBuildNoBanco));
+                           std::to_string(state_.aBuildNoBanco));
     } else {
-        if (aBuildNoBanco < aBuildNova && opcoes.cbxExecutarBackup) {
+        if (state_.aBuildNoBanco < state_.aBuildNova && settings.opcoes.cbxExecutarBackup) {
             const std::string texto = "Executando Cópia de Segurança do banco de dados ...";
             op_.progress(texto);
             op_.logLine(texto);
-            stages_->databaseCopy(*this);
+            stages_->databaseCopy(stageContext());
         }
-        stages_->closePrograms(*this);
-        stages_->deploy(*this);
-        UpdateVersaoBanco(std::to_string(aBuildNova));
+        stages_->closePrograms(stageContext());
+        stages_->deploy(stageContext());
+        UpdateVersaoBanco(runner_, std::to_string(state_.aBuildNova));
         op_.progress("Alinha banco de dados ...");
         AlinhaBancoDados(observadorGates);
-        stages_->startPixService(*this);
+        stages_->startPixService(stageContext());
         op_.pause(std::chrono::milliseconds(500));
     }
     op_.logLine("ATUALIZAÇÃO CONCLUÍDA >>>>>>>>>>> ...");
     return podeAtualizar;
 }
 
-std::string UpdateRun::FnPegaVersaoBuildNoBanco() {
-    const auto rows =
-        runner_.readRows("select COALESCE(VERSAO_BANCO,0) as vVERSAO_BANCO from PARAMETROS");
-    return rows.empty() ? std::string() : rows.front()["vVERSAO_BANCO"].asString();
-}
-
-void UpdateRun::UpdateVersaoBanco(const std::string& build) {
-    runner_.execute("update PARAMETROS SET VERSAO_BANCO = " + build);
-}
-
-// Both primitives log the statement as the query holds it: its text and a closing line break,
-// which shows as an empty line after it.
-void UpdateRun::ComparaCampoNovosNoBancoDados(const std::string& tabela,
-                                              const std::string& /*campo*/,
-                                              const std::string& definicao) {
-    const std::string sql = "ALTER TABLE " + tabela + " ADD " + definicao;
-    runner_.guarded(sql, "SQL ... " + sql + "\n");
-}
-
-void UpdateRun::UpdateGenericoNoBancoDados(const std::string& tabela, const std::string& atribuicao,
-                                           const std::string& condicao) {
-    const std::string sql = "update " + tabela + " SET " + atribuicao + " " + condicao;
-    runner_.guarded(sql, "Update SQL ... " + sql + "\n");
-}
-
 void UpdateRun::AlinhaBancoDados(const GateObserver& observer) {
-    for (const Gate* gate : gatesAdmitidos(aBuildNoBanco)) {
-        if (observer) observer(*gate);
-        gate->conteudo(*this);
-    }
-}
-
-bool UpdateRun::Button2Click() {
-    Destino = platform::withTrailingSeparator(caminhoAtualizacao);
-    if (!conectaInstalacao()) return false;
-    try {
-        rows_->MigraCentroCustoPlanoContas();
-    } catch (const std::exception& e) {
-        caixaErro(op_, std::string(kSemConexaoBanco) + e.what(), true);
-        return false;
-    }
-    op_.messageBox({"Atualização realizada com sucesso", "Ok", MessageIcon::Error});
-    return true;
-}
-
-void UpdateRun::Button3Click() {
-    defineCaminhos();
-    PodeAtualizar();
-    CriaEstruturaTabelas9129(stepContext());
+    StepContext ctx = stepContext();
+    release::AlinhaBancoDados(ctx, state_.aBuildNoBanco, observer);
 }
 
 }  // namespace quor::release

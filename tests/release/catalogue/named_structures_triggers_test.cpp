@@ -13,13 +13,8 @@ using ::testing::IsEmpty;
 
 class NamedStructureTriggers : public CatalogueFixture {
 protected:
-    void SetUp() override {
-        release::CriaEstruturaTabelaProdutoAliquotaST(ctx);
-        release::CriaEstruturaTabelaEncartePromocional(ctx);
-        release::CriaEstruturaTabelaProdutoMovimentacao(ctx);
-        release::CriaEstruturaTabelaMDFe(ctx);
-        release::CriaEstruturaTabelaRedeTEF(ctx);
-    }
+    // The named structures as the alignment leaves them at build 9113.
+    void SetUp() override { bringToBuild(9113); }
 
     int64_t count(const std::string& table, const std::string& where) {
         return db().scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where)->asInt();

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base_schema.h"
+#include "catalogue/alinha_banco_dados.h"
 #include "sample_installation.h"
 
 namespace quor::test {
@@ -281,6 +282,19 @@ CatalogueFixture::CatalogueFixture()
           withSeparator(releaseDir.path()),
           withSeparator(installDir.path())} {
     sample::runScript(database.connection(), sample::baseSchemaScript());
+}
+
+void CatalogueFixture::runGatesTo(int build) {
+    for (const release::Gate& gate : release::gatesAlinhamento())
+        if (gate.admite(storedBuild_) && !gate.admite(build)) gate.conteudo(ctx);
+    storedBuild_ = build;
+    // The run records its build in every PARAMETROS row; a database without one keeps none.
+    db().execute("UPDATE PARAMETROS SET VERSAO_BANCO = " + std::to_string(build));
+}
+
+void CatalogueFixture::bringToBuild(int build) {
+    runGatesTo(build);
+    takeLines();
 }
 
 std::vector<std::string> CatalogueFixture::takeLines() {

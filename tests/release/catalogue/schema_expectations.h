@@ -14,13 +14,13 @@
 
 #include "catalogue/step_context.h"
 #include "db/connection.h"
+#include "plumbing/data_module.h"
+#include "plumbing/operator.h"
+#include "plumbing/statement_runner.h"
 #include "reference_data/reference_data.h"
 #include "reference_data/row_helpers.h"
 #include "support/temp_dir.h"
 #include "support/test_database.h"
-#include "update_run/data_module.h"
-#include "update_run/operator.h"
-#include "update_run/statement_runner.h"
 
 namespace quor::test {
 
@@ -120,6 +120,15 @@ protected:
     db::Connection& db() { return database.connection(); }
     // The run-log lines written since the last call (and forgets them).
     std::vector<std::string> takeLines();
+    // Brings the database to `build` through the alignment's gate table: runs, in order and each
+    // under its own guard, the content of every gate that a database of the stored build runs
+    // and one of `build` would not; then records `build` as the stored build. The stored build
+    // starts at 9100 (the base schema). The lines the gates log are forgotten.
+    //   bringToBuild(9134);  // every step up to and including 9134 has run
+    void bringToBuild(int build);
+    // The same, keeping the lines the gates log for takeLines().
+    void runGatesTo(int build);
+    int storedBuild() const { return storedBuild_; }
     // Writes Destino + "Conexao.ini" with section CONEXAO pointing at `database`.
     void writeConexaoIni(const std::string& server, const std::string& port,
                          const std::string& retaguarda);
@@ -133,6 +142,9 @@ protected:
     release::ReferenceData reference;
     release::TFDataModule data;
     release::StepContext ctx;
+
+private:
+    int storedBuild_ = 9100;
 };
 
 }  // namespace quor::test

@@ -197,14 +197,7 @@ const std::vector<std::string> kFirstRunLines = {
 class Step9114 : public CatalogueFixture {
 protected:
     // The database as the alignment hands it to step 9114.
-    void SetUp() override {
-        release::CriaEstruturaTabelaProdutoAliquotaST(ctx);
-        release::CriaEstruturaTabelaEncartePromocional(ctx);
-        release::CriaEstruturaTabelaProdutoMovimentacao(ctx);
-        release::CriaEstruturaTabelaMDFe(ctx);
-        release::CriaEstruturaTabelaRedeTEF(ctx);
-        takeLines();
-    }
+    void SetUp() override { bringToBuild(9113); }
 };
 
 TEST_F(Step9114, leaves_every_object_of_the_data_model) {

@@ -182,7 +182,7 @@ const std::vector<ExpectedTrigger> kGatilhos = {
 class Steps9115a9123 : public StepsFixture {};
 
 TEST_F(Steps9115a9123, bring_a_9114_database_to_the_data_model_logging_exactly_their_lines) {
-    bringTo9114();
+    bringToBuild(9114);
     runSteps(steps9115a9123());
 
     EXPECT_EQ(takeLines(), kLinhasDe9114);

@@ -1,7 +1,7 @@
 #pragma once
-// What the tests of the steps of builds 9115 to 9134 share: a database brought to build 9114 by
-// the earlier steps, the steps in the order the alignment calls them, each under the alignment's
-// guard, and a structure snapshot that ignores column order.
+// What the tests of the steps of builds 9115 to 9134 share: a PARAMETROS row (the database's
+// stored build, brought on by bringToBuild), the steps in the order the alignment calls them,
+// each under the alignment's guard, and a structure snapshot that ignores column order.
 #include <algorithm>
 #include <fstream>
 #include <regex>
@@ -75,7 +75,7 @@ inline std::string unorderedSnapshot(db::Connection& c) {
 
 class StepsFixture : public CatalogueFixture {
 protected:
-    StepsFixture() { db().execute("INSERT INTO PARAMETROS (ID, VERSAO_BANCO) VALUES (1, 9114)"); }
+    StepsFixture() { db().execute("INSERT INTO PARAMETROS (ID, VERSAO_BANCO) VALUES (1, 9100)"); }
 
     // Each step under its own silent guard, as the alignment calls it.
     void runSteps(const std::vector<StepCall>& steps) {
@@ -83,17 +83,6 @@ protected:
     }
     void runStep(void (*step)(release::StepContext&)) {
         run.guard([&] { step(ctx); });
-    }
-    // The steps that the alignment runs before 9115 on a database of build 9100.
-    void bringTo9114() {
-        using namespace release;
-        runSteps({{"ProdutoAliquotaST", CriaEstruturaTabelaProdutoAliquotaST},
-                  {"EncartePromocional", CriaEstruturaTabelaEncartePromocional},
-                  {"ProdutoMovimentacao", CriaEstruturaTabelaProdutoMovimentacao},
-                  {"MDFe", CriaEstruturaTabelaMDFe},
-                  {"RedeTEF", CriaEstruturaTabelaRedeTEF},
-                  {"9114", CriaEstruturaTabelas9114}});
-        takeLines();
     }
     void writeReleaseFile(const std::string& name, const std::string& text) {
         std::ofstream(releaseDir / name, std::ios::binary) << text;

@@ -148,9 +148,7 @@ bool contem(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 TEST_F(Steps9125a9134, bring_a_9123_database_to_the_data_model_logging_exactly_their_lines) {
-    bringTo9114();
-    runSteps(steps9115a9123());
-    takeLines();
+    bringToBuild(9123);
     runSteps(steps9125a9134());
 
     EXPECT_EQ(takeLines(), linhasDe9123(ctx.Origem));
@@ -299,7 +297,7 @@ TEST_F(Steps9125a9134, step_9130_changes_no_schema_when_conexao_ini_cannot_be_wr
 }
 
 TEST_F(Steps9125a9134, step_9132_groups_the_chart_of_accounts_that_9114_seeds) {
-    bringTo9114();
+    bringToBuild(9114);
     runStep(CriaEstruturaTabelas9132);
     std::map<std::string, std::string> grupos;
     for (const auto& r : db().query("SELECT DESCRICAO, ID_GRUPO, DC, ARVORE FROM PLANO_CONTAS")) {

@@ -5,10 +5,10 @@
 
 #include "../installation/own_children.h"
 #include "../update_run/update_run_fixture.h"
+#include "catalogue/alinha_banco_dados.h"
 #include "db/password_setting.h"
 #include "platform/ini_file.h"
 #include "release_process.h"
-#include "update_run/alinha_banco_dados.h"
 #include "update_run/update_run.h"
 
 namespace quor::release::test {
@@ -181,9 +181,9 @@ TEST_P(Plan, lists_the_gates_the_run_then_enters_and_changes_nothing) {
     RecordingOperator op;
     TFDataModule data;
     UpdateRun run(data, op);
-    run.caminhoAtualizacao = inst.installDir();
-    run.pastaRelease = inst.releaseDir();
-    run.pegaPathDesktop = [] { return std::string(); };
+    run.settings.caminhoAtualizacao = inst.installDir();
+    run.settings.pastaRelease = inst.releaseDir();
+    run.settings.pegaPathDesktop = [] { return std::string(); };
     std::vector<int> entered;
     run.observadorGates = [&](const Gate& g) { entered.push_back(g.numero); };
     ASSERT_TRUE(run.IniciaIntalacao());

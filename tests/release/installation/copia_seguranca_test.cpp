@@ -178,9 +178,9 @@ TEST_P(HeadlessRun, from_9150_shows_the_run_log_on_stdout_and_the_labels_on_stde
     EtapasInstalacao etapas(&processes, &err);
     TFDataModule data;
     UpdateRun run(data, op, &etapas);
-    run.caminhoAtualizacao = installation.installDir();
-    run.pastaRelease = installation.releaseDir();
-    run.pegaPathDesktop = [&] { return desktop.path().string(); };
+    run.settings.caminhoAtualizacao = installation.installDir();
+    run.settings.pastaRelease = installation.releaseDir();
+    run.settings.pegaPathDesktop = [&] { return desktop.path().string(); };
 
     ASSERT_TRUE(run.IniciaIntalacao());
 

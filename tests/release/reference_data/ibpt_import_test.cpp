@@ -1,4 +1,4 @@
-// The IBPT import of FnAtualizaTabelaIBPT and Button1Click on the real server, and the headless
+// The IBPT import of FnAtualizaTabelaIBPT and reloadIbptTables on the real server, and the headless
 // import of an installation.
 #include <gmock/gmock.h>
 
@@ -107,7 +107,7 @@ TEST_F(IbptImport, button_stops_at_the_first_missing_state_file) {
     writeState("AL", record("01012100", "0", "a"));
     writeState("AP", record("01012100", "0", "a"));
     try {
-        reference.Button1Click();
+        reference.reloadIbptTables();
         ADD_FAILURE() << "no error for the missing AM file";
     } catch (const release::ScriptFileError& e) {
         EXPECT_THAT(e.what(), HasSubstr(fileOf("AM")));
@@ -119,7 +119,7 @@ TEST_F(IbptImport, button_stops_at_the_first_missing_state_file) {
 
 TEST_F(IbptImport, button_imports_the_27_states_then_reports_success) {
     for (const char* uf : release::kEstadosIbpt) writeState(uf, record("01012100", "0", uf));
-    reference.Button1Click();
+    reference.reloadIbptTables();
     EXPECT_EQ(count("SELECT COUNT(DISTINCT UF) FROM IBPT"), 27);
     EXPECT_EQ(count("SELECT COUNT(*) FROM IBPT WHERE UF <> DESCRICAO"), 0);
     ASSERT_EQ(op.boxes.size(), 1u);

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "ibpt_schema.h"
+#include "plumbing/operator.h"
+#include "plumbing/statement_runner.h"
 #include "reference_data/reference_data.h"
 #include "support/temp_dir.h"
 #include "support/test_database.h"
-#include "update_run/operator.h"
-#include "update_run/statement_runner.h"
 
 namespace quor::test {
 

@@ -73,15 +73,15 @@ public:
 // stage fail the way an unguarded stage error does.
 class RecordingStages : public Stages {
 public:
-    void databaseCopy(UpdateRun&) override { calls.push_back("databaseCopy"); }
-    void closePrograms(UpdateRun&) override { calls.push_back("closePrograms"); }
-    void deploy(UpdateRun& run) override {
+    void databaseCopy(const StageContext&) override { calls.push_back("databaseCopy"); }
+    void closePrograms(const StageContext&) override { calls.push_back("closePrograms"); }
+    void deploy(const StageContext& stage) override {
         calls.push_back("deploy");
-        optionsAtDeploy = run.opcoes;
-        destinoAtDeploy = run.Destino;
+        optionsAtDeploy = stage.opcoes;
+        destinoAtDeploy = stage.state.Destino;
         if (failDeploy) throw std::runtime_error(*failDeploy);
     }
-    void startPixService(UpdateRun&) override { calls.push_back("startPixService"); }
+    void startPixService(const StageContext&) override { calls.push_back("startPixService"); }
 
     std::vector<std::string> calls;
     std::optional<OpcoesAtualizacao> optionsAtDeploy;

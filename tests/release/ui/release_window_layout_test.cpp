@@ -106,7 +106,7 @@ TEST_F(ReleaseWindowTest, opening_sets_destino_from_the_folder_box_and_enables_t
     openWindow(std::nullopt);
     EXPECT_EQ(window->state(), TFRelease::State::Ready);
     EXPECT_TRUE(advanceButton(*window)->isEnabled());
-    EXPECT_EQ(window->run().Destino, (root / "janela1" / "vazia").string() + "/");
+    EXPECT_EQ(window->run().state().Destino, (root / "janela1" / "vazia").string() + "/");
 }
 
 TEST_F(ReleaseWindowTest, the_command_line_chooses_the_folder_and_clears_boxes) {
@@ -155,7 +155,7 @@ TEST_F(ReleaseWindowTest, folder_browser_enables_the_button_only_when_a_folder_i
             window->findChild<QLineEdit*>(QStringLiteral("edCaminhoAtualizacao"))->text();
         EXPECT_EQ(after, c.folderChanged ? *c.answer : before);
         if (c.folderChanged) {
-            EXPECT_EQ(window->run().Destino, "/srv/loja/QUOR/");
+            EXPECT_EQ(window->run().state().Destino, "/srv/loja/QUOR/");
         }
         EXPECT_TRUE(dialogs.boxes.empty());
     }

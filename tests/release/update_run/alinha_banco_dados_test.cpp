@@ -1,6 +1,6 @@
 // The alignment's gates: which gates a stored build admits (by the gates actually entered on
 // the real server) and the content of gates 1 to 11 and 16 on the base schema.
-#include "update_run/alinha_banco_dados.h"
+#include "catalogue/alinha_banco_dados.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +34,9 @@ std::ostream& operator<<(std::ostream& os, const Admission& a) {
 // A run prepared as the pre-check leaves it.
 struct PreparedRun {
     explicit PreparedRun(const Installation& inst) : run(data, op) {
-        run.caminhoAtualizacao = inst.installDir();
-        run.pastaRelease = inst.releaseDir();
-        run.pegaPathDesktop = [] { return std::string(); };
+        run.settings.caminhoAtualizacao = inst.installDir();
+        run.settings.pastaRelease = inst.releaseDir();
+        run.settings.pegaPathDesktop = [] { return std::string(); };
         run.defineCaminhos();
         EXPECT_TRUE(run.PodeAtualizar());
         op.log.clear();
@@ -118,8 +118,9 @@ std::vector<std::string> primitiveLines(const RecordingOperator& op) {
 
 // Runs the content of gates first..last, as the alignment would for build 9100.
 void runGates(UpdateRun& run, int first, int last) {
+    StepContext ctx = run.stepContext();
     for (const auto& g : gatesAlinhamento())
-        if (g.numero >= first && g.numero <= last) g.conteudo(run);
+        if (g.numero >= first && g.numero <= last) g.conteudo(ctx);
 }
 
 int count(db::Connection& c, const std::string& sql) {

@@ -1,5 +1,5 @@
 // The back-office connection read from Conexao.ini.
-#include "update_run/data_module.h"
+#include "plumbing/data_module.h"
 
 #include <gtest/gtest.h>
 

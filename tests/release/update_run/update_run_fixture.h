@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "plumbing/operator.h"
 #include "sample_installation.h"
 #include "support/temp_dir.h"
 #include "support/test_database.h"
-#include "update_run/operator.h"
 
 namespace quor::release::test {
 

@@ -5,9 +5,10 @@
 
 #include <filesystem>
 
+#include "catalogue/alinha_banco_dados.h"
 #include "platform/ini_file.h"
 #include "support/tcp_proxy.h"
-#include "update_run/alinha_banco_dados.h"
+#include "update_run/maintenance.h"
 #include "update_run_fixture.h"
 
 namespace quor::release::test {
@@ -21,18 +22,20 @@ const char* const kRecusa = "Esta release só pode ser usada apartir da build 91
 
 // Records the stages in the order the run calls them.
 struct RecordingStages : Stages {
-    void databaseCopy(UpdateRun&) override { calls.push_back("databaseCopy"); }
-    void closePrograms(UpdateRun&) override { calls.push_back("closePrograms"); }
-    void deploy(UpdateRun&) override { calls.push_back("deploy"); }
-    void startPixService(UpdateRun&) override { calls.push_back("startPixService"); }
+    void databaseCopy(const StageContext&) override { calls.push_back("databaseCopy"); }
+    void closePrograms(const StageContext&) override { calls.push_back("closePrograms"); }
+    void deploy(const StageContext&) override { calls.push_back("deploy"); }
+    void startPixService(const StageContext&) override { calls.push_back("startPixService"); }
     std::vector<std::string> calls;
 };
 
 struct RunUnderTest {
     explicit RunUnderTest(const Installation& inst) : run(data, op, &stages) {
-        run.caminhoAtualizacao = inst.installDir();
-        run.pastaRelease = inst.releaseDir();
-        run.pegaPathDesktop = [dir = inst.dir.path()] { return (dir / "Desktop").string(); };
+        run.settings.caminhoAtualizacao = inst.installDir();
+        run.settings.pastaRelease = inst.releaseDir();
+        run.settings.pegaPathDesktop = [dir = inst.dir.path()] {
+            return (dir / "Desktop").string();
+        };
     }
     RecordingOperator op;
     RecordingStages stages;
@@ -61,9 +64,9 @@ TEST(PreCheck, database_at_the_release_build_passes_and_runs_no_gate) {
     EXPECT_EQ(r.stages.calls,
               (std::vector<std::string>{"closePrograms", "deploy", "startPixService"}));
     EXPECT_EQ(inst.storedBuild(), 9175);
-    EXPECT_EQ(r.run.Origem, inst.releaseDir() + "/");
-    EXPECT_EQ(r.run.Destino, inst.installDir() + "/");
-    EXPECT_EQ(r.run.DestinoDesktop, (inst.dir.path() / "Desktop").string() + "/");
+    EXPECT_EQ(r.run.state().Origem, inst.releaseDir() + "/");
+    EXPECT_EQ(r.run.state().Destino, inst.installDir() + "/");
+    EXPECT_EQ(r.run.state().DestinoDesktop, (inst.dir.path() / "Desktop").string() + "/");
 }
 
 TEST(PreCheck, older_database_is_copied_first_and_gets_the_release_build) {
@@ -82,7 +85,7 @@ TEST(PreCheck, older_database_is_copied_first_and_gets_the_release_build) {
 TEST(PreCheck, unticked_backup_box_skips_the_copy) {
     Installation inst(9174);
     RunUnderTest r(inst);
-    r.run.opcoes.cbxExecutarBackup = false;
+    r.run.settings.opcoes.cbxExecutarBackup = false;
     r.run.IniciaIntalacao();
     EXPECT_EQ(r.stages.calls.front(), "closePrograms");
 }
@@ -150,7 +153,7 @@ TEST(PreCheck, null_build_reads_as_zero_and_is_refused) {
     inst.connect()->execute("UPDATE PARAMETROS SET VERSAO_BANCO = NULL");
     RunUnderTest r(inst);
     EXPECT_FALSE(r.run.PodeAtualizar());
-    EXPECT_EQ(r.run.aBuildNoBanco, 0);
+    EXPECT_EQ(r.run.state().aBuildNoBanco, 0);
 }
 
 TEST(PreCheck, unreachable_database_shows_the_connection_error) {
@@ -178,9 +181,9 @@ TEST(BuildNumber, first_row_decides_and_the_update_writes_every_row) {
     RunUnderTest r(inst);
     r.run.defineCaminhos();
     ASSERT_TRUE(r.run.PodeAtualizar());
-    EXPECT_EQ(r.run.FnPegaVersaoBuildNoBanco(),
+    EXPECT_EQ(FnPegaVersaoBuildNoBanco(r.run.runner()),
               c->scalar("select COALESCE(VERSAO_BANCO,0) from PARAMETROS")->asString());
-    r.run.UpdateVersaoBanco("9175");
+    UpdateVersaoBanco(r.run.runner(), "9175");
     EXPECT_EQ(c->scalar("select COUNT(*) from PARAMETROS where VERSAO_BANCO = 9175")->asInt(), 2);
 }
 
@@ -218,10 +221,12 @@ TEST(Primitives, column_addition_logs_the_statement_with_a_closing_line_break_on
     r.run.defineCaminhos();
     ASSERT_TRUE(r.run.PodeAtualizar());
     r.op.log.clear();
-    r.run.ComparaCampoNovosNoBancoDados("NFE_ITENS", "NRO_PEDIDO", "NRO_PEDIDO VARCHAR(   15)");
-    r.run.ComparaCampoNovosNoBancoDados("NFE_ITENS", "NRO_PEDIDO", "NRO_PEDIDO VARCHAR(   15)");
-    r.run.UpdateGenericoNoBancoDados("NOTA_COMPRA", "NUMERO = 7", "WHERE ID = 1");
-    r.run.UpdateGenericoNoBancoDados("TABELA_QUE_NAO_EXISTE", "X = 1", "");
+    ComparaCampoNovosNoBancoDados(r.run.runner(), "NFE_ITENS", "NRO_PEDIDO",
+                                  "NRO_PEDIDO VARCHAR(   15)");
+    ComparaCampoNovosNoBancoDados(r.run.runner(), "NFE_ITENS", "NRO_PEDIDO",
+                                  "NRO_PEDIDO VARCHAR(   15)");
+    UpdateGenericoNoBancoDados(r.run.runner(), "NOTA_COMPRA", "NUMERO = 7", "WHERE ID = 1");
+    UpdateGenericoNoBancoDados(r.run.runner(), "TABELA_QUE_NAO_EXISTE", "X = 1", "");
     EXPECT_EQ(r.op.log, (std::vector<std::string>{
                             "SQL ... ALTER TABLE NFE_ITENS ADD NRO_PEDIDO VARCHAR(   15)\n",
                             "Update SQL ... update NOTA_COMPRA SET NUMERO = 7 WHERE ID = 1\n"}));
@@ -245,7 +250,7 @@ TEST(RunSequence, lost_server_stops_the_alignment_instead_of_reporting_completio
         entered.push_back(g.numero);
         if (g.numero == 20) proxy.cut();
     };
-    EXPECT_THROW(r.run.IniciaIntalacao(), ConnectionLostError);
+    EXPECT_THROW(r.run.IniciaIntalacao(), db::ConnectionLostError);
     EXPECT_EQ(entered.back(), 20);
     EXPECT_NE(r.op.log.back(), kFim);
     EXPECT_TRUE(r.op.boxes.empty());
@@ -257,10 +262,10 @@ TEST(RunSequence, lost_server_stops_the_alignment_instead_of_reporting_completio
 namespace quor::release::test {
 namespace {
 
-TEST(HiddenButtons, button3_runs_step_9129_whatever_the_pre_check_says) {
+TEST(Maintenance, rerun_of_step_9129_runs_it_whatever_the_pre_check_says) {
     Installation inst(9180);
     RunUnderTest r(inst);
-    r.run.Button3Click();
+    Maintenance(r.run).rerunStep9129();
     EXPECT_EQ(r.op.boxes.size(), 0u);
     EXPECT_FALSE(r.op.logStartingWith("1/6 Release 9129 ").empty());
     EXPECT_EQ(inst.storedBuild(), 9180);

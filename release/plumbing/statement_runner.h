@@ -4,20 +4,16 @@
 // that swallows the failure. Named variants cover the departures the steps make from it.
 //
 // One exception to "swallows every failure": a lost connection is rethrown as
-// ConnectionLostError, so a run whose server went away stops and says so instead of reporting
-// every later statement as skipped and the update as complete.
+// db::ConnectionLostError, so a run whose server went away stops and says so instead of
+// reporting every later statement as skipped and the update as complete.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "db/connection.h"
-#include "update_run/operator.h"
+#include "plumbing/operator.h"
 
 namespace quor::release {
-
-struct ConnectionLostError : db::DbError {
-    explicit ConnectionLostError(const db::DbError& e) : db::DbError(e) {}
-};
 
 // A statement and the run-log line written after it succeeds (empty: no line).
 struct Logged {
@@ -48,6 +44,9 @@ public:
     // Unguarded reads: errors reach the caller (and end the step that made them).
     std::optional<db::Value> read(const std::string& sql, const db::Params& params = {});
     std::vector<db::Row> readRows(const std::string& sql, const db::Params& params = {});
+    // The first column of the first row as a whole number (a COUNT, a MAX); no row or NULL
+    // reads as 0.
+    long long readInteger(const std::string& sql, const db::Params& params = {});
     // An unguarded statement.
     void execute(const std::string& sql, const db::Params& params = {});
 

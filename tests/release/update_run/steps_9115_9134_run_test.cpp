@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ini_file.h"
+#include "release/catalogue/steps_9115_9134_lines.h"
 #include "release/update_run/update_run_fixture.h"
-#include "steps_9115_9134_lines.h"
 #include "update_run/update_run.h"
 
 namespace quor::test {
@@ -28,14 +28,14 @@ TEST(Steps9115a9134Run, update_from_9100_logs_every_line_of_the_steps_and_reache
     release::test::RecordingOperator op;
     release::TFDataModule data;
     release::UpdateRun run(data, op);
-    run.caminhoAtualizacao = installation.installDir();
-    run.pastaRelease = installation.releaseDir();
-    run.opcoes.cbxExecutarBackup = false;
+    run.settings.caminhoAtualizacao = installation.installDir();
+    run.settings.pastaRelease = installation.releaseDir();
+    run.settings.opcoes.cbxExecutarBackup = false;
 
     ASSERT_TRUE(run.IniciaIntalacao());
 
     auto expected = kLinhasDe9114;
-    const auto rest = linhasDe9123(run.Origem);
+    const auto rest = linhasDe9123(run.state().Origem);
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_TRUE(containsInOrder(op.log, expected));
     ASSERT_FALSE(op.log.empty());
@@ -43,7 +43,7 @@ TEST(Steps9115a9134Run, update_from_9100_logs_every_line_of_the_steps_and_reache
     EXPECT_TRUE(op.boxes.empty());
 
     // Both INI writers kept the connection settings the run itself depends on.
-    platform::IniFile ini(run.Destino + "Conexao.ini");
+    platform::IniFile ini(run.state().Destino + "Conexao.ini");
     EXPECT_EQ(ini.read("CONEXAO", "RETAGUARDA"), installation.sample.database.string());
     EXPECT_EQ(ini.read("GERAL", "PESQUISA_PARTE_NOME"), "S");  // the sample's NFC-e setting
     EXPECT_EQ(ini.read("GERAL", "IMPRESSORA_NOTA_NFCe"), "Impressora Padrao");

@@ -1,4 +1,4 @@
-#include "installation/cobranca_copies.h"
+#include "plumbing/cobranca_copies.h"
 
 #include <filesystem>
 #include <system_error>

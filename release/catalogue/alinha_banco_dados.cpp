@@ -1,12 +1,12 @@
-#include "update_run/alinha_banco_dados.h"
+#include "catalogue/alinha_banco_dados.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "catalogue/catalogue.h"
-#include "installation/cobranca_copies.h"
+#include "plumbing/build_primitives.h"
+#include "plumbing/cobranca_copies.h"
 #include "reference_data/row_helpers.h"
-#include "update_run/update_run.h"
 
 namespace quor::release {
 
@@ -15,15 +15,15 @@ namespace fs = std::filesystem;
 namespace {
 
 using Passo = void (*)(StepContext&);
-using Conteudo = std::function<void(UpdateRun&)>;
+using Conteudo = std::function<void(StepContext&)>;
 
 // A catalogue step in a guard of its own: a failure ends only that step.
-void executaPasso(UpdateRun& run, Passo passo) {
-    run.runner().guard([&] { passo(run.stepContext()); });
+void executaPasso(StepContext& ctx, Passo passo) {
+    ctx.run.guard([&] { passo(ctx); });
 }
 
 Conteudo passo(Passo p) {
-    return [p](UpdateRun& run) { executaPasso(run, p); };
+    return [p](StepContext& ctx) { executaPasso(ctx, p); };
 }
 
 // Folder creations and copies of the alignment report nothing and fail silently.
@@ -38,82 +38,82 @@ void copiaSeFaltar(const std::string& origem, const std::string& destino) {
 }
 
 // The four ANP columns that gates 3 and 4 add to the item tables.
-void adicionaColunasAnp(UpdateRun& run, const std::string& tabela) {
-    run.ComparaCampoNovosNoBancoDados(tabela, "ANP_GLP_TAXA", "ANP_GLP_TAXA NUMERIC( 18, 4)");
-    run.ComparaCampoNovosNoBancoDados(tabela, "ANP_GNN_TAXA", "ANP_GNN_TAXA NUMERIC( 18, 4)");
-    run.ComparaCampoNovosNoBancoDados(tabela, "ANP_GNI_TAXA", "ANP_GNI_TAXA NUMERIC( 18, 4)");
-    run.ComparaCampoNovosNoBancoDados(tabela, "ANP_GLP_PESO_LIQ",
-                                      "ANP_GLP_PESO_LIQ NUMERIC( 18, 4)");
+void adicionaColunasAnp(StepContext& ctx, const std::string& tabela) {
+    ComparaCampoNovosNoBancoDados(ctx.run, tabela, "ANP_GLP_TAXA", "ANP_GLP_TAXA NUMERIC( 18, 4)");
+    ComparaCampoNovosNoBancoDados(ctx.run, tabela, "ANP_GNN_TAXA", "ANP_GNN_TAXA NUMERIC( 18, 4)");
+    ComparaCampoNovosNoBancoDados(ctx.run, tabela, "ANP_GNI_TAXA", "ANP_GNI_TAXA NUMERIC( 18, 4)");
+    ComparaCampoNovosNoBancoDados(ctx.run, tabela, "ANP_GLP_PESO_LIQ",
+                                  "ANP_GLP_PESO_LIQ NUMERIC( 18, 4)");
 }
 
-void gate1(UpdateRun& run) {
-    run.runner().guard([&] {
-        if (!run.rows().ChkExistModulosComplementos("Estoque", "Alterar Quantidade"))
-            run.rows().FnInsertModulosComplementos("Estoque", "Alterar Quantidade");
+void gate1(StepContext& ctx) {
+    ctx.run.guard([&] {
+        if (!ctx.rows.ChkExistModulosComplementos("Estoque", "Alterar Quantidade"))
+            ctx.rows.FnInsertModulosComplementos("Estoque", "Alterar Quantidade");
     });
 }
 
-void gate2(UpdateRun& run) {
-    run.ComparaCampoNovosNoBancoDados("NFE_ITENS", "NRO_PEDIDO", "NRO_PEDIDO VARCHAR(   15)");
-    run.ComparaCampoNovosNoBancoDados("NFE_ITENS", "NRO_ITEM_PEDIDO",
-                                      "NRO_ITEM_PEDIDO VARCHAR(   6)");
-    executaPasso(run, CriaEstruturaTabelaProdutoAliquotaST);
+void gate2(StepContext& ctx) {
+    ComparaCampoNovosNoBancoDados(ctx.run, "NFE_ITENS", "NRO_PEDIDO", "NRO_PEDIDO VARCHAR(   15)");
+    ComparaCampoNovosNoBancoDados(ctx.run, "NFE_ITENS", "NRO_ITEM_PEDIDO",
+                                  "NRO_ITEM_PEDIDO VARCHAR(   6)");
+    executaPasso(ctx, CriaEstruturaTabelaProdutoAliquotaST);
 }
 
-void gate3(UpdateRun& run) {
-    run.ComparaCampoNovosNoBancoDados("NFE_ITENS", "ICMS_TAXA_ST_PROPRIO",
-                                      "ICMS_TAXA_ST_PROPRIO NUMERIC( 18, 2) DEFAULT 0");
-    run.ComparaCampoNovosNoBancoDados("PRODUTOS_ALIQUOTAS_ST", "MVA", "MVA NUMERIC( 18, 4)");
-    adicionaColunasAnp(run, "PRODUTOS");
-    adicionaColunasAnp(run, "NFCE_ITENS");
+void gate3(StepContext& ctx) {
+    ComparaCampoNovosNoBancoDados(ctx.run, "NFE_ITENS", "ICMS_TAXA_ST_PROPRIO",
+                                  "ICMS_TAXA_ST_PROPRIO NUMERIC( 18, 2) DEFAULT 0");
+    ComparaCampoNovosNoBancoDados(ctx.run, "PRODUTOS_ALIQUOTAS_ST", "MVA", "MVA NUMERIC( 18, 4)");
+    adicionaColunasAnp(ctx, "PRODUTOS");
+    adicionaColunasAnp(ctx, "NFCE_ITENS");
 }
 
-void gate4(UpdateRun& run) {
-    adicionaColunasAnp(run, "NFE_ITENS");
+void gate4(StepContext& ctx) {
+    adicionaColunasAnp(ctx, "NFE_ITENS");
 }
 
-void gate5(UpdateRun& run) {
-    run.ComparaCampoNovosNoBancoDados("PARAMETROS", "IMPORT_UPDTE_CUSTO",
-                                      "IMPORT_UPDTE_CUSTO CHAR(     3)  COLLATE NONE");
-    run.ComparaCampoNovosNoBancoDados("NOTA_COMPRA", "DATA_LANC", "DATA_LANC DATE");
-    run.UpdateGenericoNoBancoDados("PARAMETROS", "IMPORT_UPDTE_CUSTO = 'SIM'", "");
-    run.UpdateGenericoNoBancoDados("NOTA_COMPRA", "DATA_LANC = DATA_SAIDA", "");
+void gate5(StepContext& ctx) {
+    ComparaCampoNovosNoBancoDados(ctx.run, "PARAMETROS", "IMPORT_UPDTE_CUSTO",
+                                  "IMPORT_UPDTE_CUSTO CHAR(     3)  COLLATE NONE");
+    ComparaCampoNovosNoBancoDados(ctx.run, "NOTA_COMPRA", "DATA_LANC", "DATA_LANC DATE");
+    UpdateGenericoNoBancoDados(ctx.run, "PARAMETROS", "IMPORT_UPDTE_CUSTO = 'SIM'", "");
+    UpdateGenericoNoBancoDados(ctx.run, "NOTA_COMPRA", "DATA_LANC = DATA_SAIDA", "");
 }
 
-void gate6(UpdateRun& run) {
-    run.ComparaCampoNovosNoBancoDados("NOTA_COMPRA", "MOVIMENTA_ESTOQUE",
-                                      "MOVIMENTA_ESTOQUE CHAR(     1)");
+void gate6(StepContext& ctx) {
+    ComparaCampoNovosNoBancoDados(ctx.run, "NOTA_COMPRA", "MOVIMENTA_ESTOQUE",
+                                  "MOVIMENTA_ESTOQUE CHAR(     1)");
 }
 
-void gate9(UpdateRun& run) {
-    executaPasso(run, CriaEstruturaTabelaMDFe);
-    criaPasta(run.Destino + "XML_MDFe");
+void gate9(StepContext& ctx) {
+    executaPasso(ctx, CriaEstruturaTabelaMDFe);
+    criaPasta(ctx.Destino + "XML_MDFe");
 }
 
-void gate10(UpdateRun& run) {
-    executaPasso(run, CriaEstruturaTabelaRedeTEF);
-    copiaSeFaltar(run.Origem + "Logo/LogoMdfe.bmp", run.Destino + "Logo/LogoMdfe.bmp");
+void gate10(StepContext& ctx) {
+    executaPasso(ctx, CriaEstruturaTabelaRedeTEF);
+    copiaSeFaltar(ctx.Origem + "Logo/LogoMdfe.bmp", ctx.Destino + "Logo/LogoMdfe.bmp");
 }
 
-void gate11(UpdateRun& run) {
-    criaPasta(run.Destino + "ArquivoPRN");
-    criaPasta(run.Destino + "imgPagamentos");
-    executaPasso(run, CriaEstruturaTabelas9114);
+void gate11(StepContext& ctx) {
+    criaPasta(ctx.Destino + "ArquivoPRN");
+    criaPasta(ctx.Destino + "imgPagamentos");
+    executaPasso(ctx, CriaEstruturaTabelas9114);
 }
 
-void gate16(UpdateRun& run) {
-    executaPasso(run, CriaEstruturaTabelas9117);
-    run.op().logLine("Atualizando Remessa ...");
-    run.op().progress("Copiando Remessa ...");
-    CopiarCobrancaLogo(run.Origem, run.Destino);
-    run.op().logLine("Atualizando ImgLayout ...");
-    run.op().progress("Copiando ImgLayout ...");
-    CopiarCobrancaImgLayout(run.Origem, run.Destino);
+void gate16(StepContext& ctx) {
+    executaPasso(ctx, CriaEstruturaTabelas9117);
+    ctx.run.log("Atualizando Remessa ...");
+    ctx.run.progress("Copiando Remessa ...");
+    CopiarCobrancaLogo(ctx.Origem, ctx.Destino);
+    ctx.run.log("Atualizando ImgLayout ...");
+    ctx.run.progress("Copiando ImgLayout ...");
+    CopiarCobrancaImgLayout(ctx.Origem, ctx.Destino);
 }
 
-void gate28(UpdateRun& run) {
-    executaPasso(run, CriaEstruturaTabelas9127);
-    criaPasta(run.Destino + "XML_CTE");
+void gate28(StepContext& ctx) {
+    executaPasso(ctx, CriaEstruturaTabelas9127);
+    criaPasta(ctx.Destino + "XML_CTE");
 }
 
 constexpr Comparacao LT = Comparacao::Menor;
@@ -249,6 +249,13 @@ std::vector<const Gate*> gatesAdmitidos(int buildNoBanco) {
     for (const auto& gate : gatesAlinhamento())
         if (gate.admite(buildNoBanco)) admitidos.push_back(&gate);
     return admitidos;
+}
+
+void AlinhaBancoDados(StepContext& ctx, int buildNoBanco, const GateObserver& observer) {
+    for (const Gate* gate : gatesAdmitidos(buildNoBanco)) {
+        if (observer) observer(*gate);
+        gate->conteudo(ctx);
+    }
 }
 
 }  // namespace quor::release

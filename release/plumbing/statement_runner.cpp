@@ -1,4 +1,4 @@
-#include "update_run/statement_runner.h"
+#include "plumbing/statement_runner.h"
 
 namespace quor::release {
 
@@ -9,10 +9,10 @@ bool StatementRunner::guard(const std::function<void()>& body) {
     try {
         body();
         return true;
-    } catch (const ConnectionLostError&) {
+    } catch (const db::ConnectionLostError&) {
         throw;
     } catch (const db::DbError& e) {
-        if (e.connectionLost()) throw ConnectionLostError(e);
+        db::rethrowIfConnectionLost(e);
         return false;
     } catch (...) {
         return false;
@@ -55,7 +55,7 @@ bool StatementRunner::guardedLoggingFailure(const std::string& sql, const std::s
         if (!line.empty()) log(line);
         return true;
     } catch (const db::DbError& e) {
-        if (e.connectionLost()) throw ConnectionLostError(e);
+        db::rethrowIfConnectionLost(e);
         log(failurePrefix + e.message());
         return false;
     }
@@ -67,6 +67,11 @@ std::optional<db::Value> StatementRunner::read(const std::string& sql, const db:
 
 std::vector<db::Row> StatementRunner::readRows(const std::string& sql, const db::Params& params) {
     return connection().query(sql, params);
+}
+
+long long StatementRunner::readInteger(const std::string& sql, const db::Params& params) {
+    const auto value = read(sql, params);
+    return value ? value->asInt() : 0;
 }
 
 void StatementRunner::execute(const std::string& sql, const db::Params& params) {

@@ -1,4 +1,4 @@
-#include "update_run/data_module.h"
+#include "plumbing/data_module.h"
 
 #include <cstdlib>
 #include <filesystem>

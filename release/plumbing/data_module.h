@@ -6,7 +6,7 @@
 #include <string>
 
 #include "db/connection.h"
-#include "update_run/operator.h"
+#include "plumbing/operator.h"
 
 namespace quor::release {
 

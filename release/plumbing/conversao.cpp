@@ -1,4 +1,4 @@
-#include "update_run/conversao.h"
+#include "plumbing/conversao.h"
 
 #include <charconv>
 
