@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeadlessPreCheck,
 TEST(Headless, full_update_prints_statement_lines_followed_by_an_empty_line) {
     Installation inst(9100);
     const Captured r =
-        update(inst, {"--no-backup", "--skip-program", "CbxNFe", "--skip-program", "CbxMDFe"});
+        update(inst, {"--no-backup", "--skip-program", "NFe", "--skip-program", "CbxMDFe"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\nSQL ... ALTER TABLE NFE_ITENS ADD NRO_PEDIDO VARCHAR(   15)\n\nSQL ... "
                          "ALTER TABLE NFE_ITENS ADD NRO_ITEM_PEDIDO VARCHAR(   6)\n\n"),
@@ -147,6 +147,7 @@ struct UsageCase {
 TEST(Headless, usage_errors_exit_64_and_help_exits_0) {
     const UsageCase cases[] = {
         {{"--no-gui", "--skip-program", "CbxInexistente"}, 64},
+        {{"--no-gui", "--skip-program", "Vigia"}, 64},  // a program without a check box
         {{"--no-gui", "--plan", "--migrate-cost-centres"}, 64},
         {{"--no-gui", "--import-ibpt", "--plan"}, 64},
         {{"--no-gui", "--sem-opcao"}, 64},

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/ini_file.h"
-#include "update_run_fixture.h"
+#include "release/update_run/update_run_fixture.h"
 
 namespace quor::release::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "base_schema.h"
+#include "release/update_run/update_run_fixture.h"
 #include "support/test_database.h"
-#include "update_run_fixture.h"
 
 namespace quor::release::test {
 namespace {
