@@ -27,14 +27,17 @@ TEST(Steps9135a9151Run, update_from_9100_logs_every_line_of_the_steps_and_reache
     EXPECT_EQ(op.log.back(), "ATUALIZAÇÃO CONCLUÍDA >>>>>>>>>>> ...");
     EXPECT_TRUE(op.boxes.empty());
 
-    // The service codes are in, and the sample's admin (level 9) holds every module while the
-    // cashier (level 0) holds none.
+    // The service codes are in. The sample's admin (level 9) holds every module that existed
+    // when 9138 aligned the permissions (only 9143's later module is missing) and the cashier
+    // (level 0) holds none.
     auto c = installation.connect();
     EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM NFSE_TABELA_CODIGOS")->asInt(), 193);
     EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM USUARIO_PERMISSOES WHERE ID_USUARIO = 2")->asInt(),
               0);
-    EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM USUARIO_PERMISSOES WHERE ID_USUARIO = 1")->asInt(),
-              c->scalar("SELECT COUNT(*) FROM USUARIO_MODULOS")->asInt());
+    EXPECT_EQ(c->scalar("SELECT LIST(DESCRICAO) FROM USUARIO_MODULOS M WHERE NOT EXISTS (SELECT 1 "
+                        "FROM USUARIO_PERMISSOES P WHERE P.ID_USUARIO = 1 AND P.ID_MODULO = M.ID)")
+                  ->asString(),
+              "Importação de Venda Condicional");
     EXPECT_EQ(installation.storedBuild(), release::kBuildRelease);
 }
 
