@@ -2,23 +2,16 @@
 // the run log holds, in order, every line that steps 9115 to 9134 promise for that database.
 #include <gtest/gtest.h>
 
+#include "headless_run.h"
 #include "platform/ini_file.h"
-#include "release/update_run/update_run_fixture.h"
-#include "run_log_order.h"
 #include "steps_9115_9134_lines.h"
-#include "update_run/update_run.h"
 
 namespace quor::test {
 namespace {
 
 TEST(Steps9115a9134Run, update_from_9100_logs_every_line_of_the_steps_and_reaches_the_end) {
-    release::test::Installation installation(9100);
-    release::test::RecordingOperator op;
-    release::TFDataModule data;
-    release::UpdateRun run(data, op);
-    run.caminhoAtualizacao = installation.installDir();
-    run.pastaRelease = installation.releaseDir();
-    run.opcoes.cbxExecutarBackup = false;
+    HeadlessRun headless(9100);
+    auto& [installation, op, data, run] = headless;
 
     ASSERT_TRUE(run.IniciaIntalacao());
 

@@ -2,22 +2,15 @@
 // the run log holds, in order, every line that steps 9135 to 9151 promise for that database.
 #include <gtest/gtest.h>
 
-#include "release/update_run/update_run_fixture.h"
-#include "run_log_order.h"
+#include "headless_run.h"
 #include "steps_9135_9151_lines.h"
-#include "update_run/update_run.h"
 
 namespace quor::test {
 namespace {
 
 TEST(Steps9135a9151Run, update_from_9100_logs_every_line_of_the_steps_and_reaches_the_end) {
-    release::test::Installation installation(9100);
-    release::test::RecordingOperator op;
-    release::TFDataModule data;
-    release::UpdateRun run(data, op);
-    run.caminhoAtualizacao = installation.installDir();
-    run.pastaRelease = installation.releaseDir();
-    run.opcoes.cbxExecutarBackup = false;
+    HeadlessRun headless(9100);
+    auto& [installation, op, data, run] = headless;
 
     ASSERT_TRUE(run.IniciaIntalacao());
 
