@@ -15,6 +15,7 @@ namespace {
 using release::CriaEstruturaTabelas9135;
 using release::CriaEstruturaTabelas9137;
 using release::CriaEstruturaTabelas9138;
+using release::CriaEstruturaTabelas9142;
 using release::CriaEstruturaTabelas9151;
 
 // The codes of the service list that have a row, in order: group, first and last item number,
@@ -230,6 +231,57 @@ TEST_F(Steps9135a9151, step_9137_sets_the_purchase_generator_to_the_largest_invo
     EXPECT_EQ(generatorValue(db(), "NOTA_COMPRA_GEN"), 41);
     db().execute("INSERT INTO NOTA_COMPRA (NUMERO) VALUES (2)");
     EXPECT_EQ(scalarText("SELECT MAX(ID) FROM NOTA_COMPRA"), "42");
+}
+
+TEST_F(Steps9135a9151, step_9137_stops_its_nfce_index_block_at_an_existing_index) {
+    db().execute("CREATE INDEX NFCE_IDX3 ON NFCE (ID_USUARIO)");
+    const auto lines = linhasDe(CriaEstruturaTabelas9137);
+    auto tem = [&](const std::string& inicio) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.rfind(inicio, 0) == 0; });
+    };
+    EXPECT_TRUE(tem("25/ Release 9137 "));
+    EXPECT_TRUE(tem("26/ Release 9137 "));
+    for (const char* ausente : {"27/", "28/", "29/", "30/", "31/"})
+        EXPECT_FALSE(tem(std::string(ausente) + " Release 9137 ")) << ausente;
+    EXPECT_TRUE(tem("32/32 Release 9137 "));
+    EXPECT_EQ(indice("NFCE_IDX4"), "");
+    EXPECT_EQ(indice("DAV_IDX1"), "");
+}
+
+TEST_F(Steps9135a9151, step_9142_numbers_the_forms_after_nfce_and_stops_dav_at_a_taken_id) {
+    // Forms 1 to 14 in place of those the earlier steps wrote.
+    db().execute("DELETE FROM NFCE_FORMAS_PAGAMENTO");
+    db().execute("DELETE FROM DAV_FORMAS_PAGAMENTO");
+    for (int id = 1; id <= 14; ++id)
+        db().execute(
+            "INSERT INTO NFCE_FORMAS_PAGAMENTO (ID, DESCRICAO, TIPO_PAGAMENTO) VALUES "
+            "(:ID, 'F', 'DI')",
+            {{"ID", id}});
+    db().execute(
+        "INSERT INTO NFCE_FORMAS_PAGAMENTO (ID, DESCRICAO, TIPO_PAGAMENTO) VALUES "
+        "(30, 'OUTROS', 'OU')");
+    db().execute(
+        "INSERT INTO DAV_FORMAS_PAGAMENTO (ID, DESCRICAO, TIPO_PAGAMENTO) VALUES "
+        "(17, 'CHEQUE', 'CH')");
+    const auto formas = [&](const std::string& tabela) {
+        return coluna("SELECT ID || ' ' || COALESCE(CODIGO, '-') || ' ' || TIPO_PAGAMENTO FROM " +
+                      tabela + " WHERE ID > 14 ORDER BY ID");
+    };
+
+    EXPECT_EQ(linhasDe(CriaEstruturaTabelas9142), linhasDoPasso("9142"));
+    const std::vector<std::string> novas = {"15 15 DB", "16 16 PX", "17 17 TB", "18 18 PF",
+                                            "19 19 OU"};
+    EXPECT_EQ(formas("NFCE_FORMAS_PAGAMENTO"), novas);
+    EXPECT_EQ(formas("NFE_FORMAS_PAGAMENTO"), novas);  // empty: numbered after 14
+    EXPECT_EQ(formas("DAV_FORMAS_PAGAMENTO"),
+              (std::vector<std::string>{"15 15 DB", "16 16 PX", "17 - CH"}));
+
+    // Again: the OUTRO form just written goes, and the five come after the current maximum.
+    runStep(CriaEstruturaTabelas9142);
+    EXPECT_EQ(formas("NFCE_FORMAS_PAGAMENTO"),
+              (std::vector<std::string>{"15 15 DB", "16 16 PX", "17 17 TB", "18 18 PF", "19 19 DB",
+                                        "20 20 PX", "21 21 TB", "22 22 PF", "23 23 OU"}));
 }
 
 TEST_F(Steps9135a9151, step_9138_gives_every_module_to_users_above_level_0_only) {
