@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,9 @@ public:
         length_ =
             static_cast<unsigned>(isc_event_block(&eventBuffer_, &resultBuffer_, 1, name_.c_str()));
         queue();
-        waitForDelivery(std::chrono::seconds(10));  // the registration's own answer
+        // The registration's own answer: its counts are the base, not events of the test.
+        if (!waitForDelivery(std::chrono::seconds(30)))
+            throw std::runtime_error("the server never answered the event registration");
         takeCount();
         queue();
     }
@@ -89,13 +92,18 @@ public:
     EventListener(const EventListener&) = delete;
     EventListener& operator=(const EventListener&) = delete;
 
-    // The number of events posted since the last call, waiting up to `timeout` for a delivery
-    // (0 when none came).
-    unsigned countWithin(std::chrono::milliseconds timeout) {
-        if (!waitForDelivery(timeout)) return 0;
-        const unsigned n = takeCount();
-        queue();
-        return n;
+    // Waits until `n` events have been delivered in all since the listener started, or until
+    // `timeout` has passed; returns the number delivered so far.
+    unsigned waitForTotal(unsigned n, std::chrono::milliseconds timeout) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (total_ < n) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !waitForDelivery(left)) break;
+            total_ += takeCount();
+            queue();
+        }
+        return total_;
     }
 
 private:
@@ -143,6 +151,7 @@ private:
     ISC_UCHAR* eventBuffer_ = nullptr;
     ISC_UCHAR* resultBuffer_ = nullptr;
     unsigned length_ = 0;
+    unsigned total_ = 0;
 };
 
 }  // namespace quor::test

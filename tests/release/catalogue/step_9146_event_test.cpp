@@ -22,14 +22,14 @@ TEST_F(Step9146Event, insert_into_whatsapp_posts_envio_whats_when_it_commits) {
     Firebird::ITransaction* tra = writer.begin();
     writer.execute(tra, "INSERT INTO WHATSAPP (MENSAGEM) VALUES ('Pedido pronto')");
     writer.execute(tra, "INSERT INTO WHATSAPP (MENSAGEM) VALUES ('Pedido entregue')");
-    EXPECT_EQ(listener.countWithin(300ms), 0u) << "delivered before the commit";
+    EXPECT_EQ(listener.waitForTotal(1, 500ms), 0u) << "delivered before the commit";
     tra->commit(writer.status());
-    EXPECT_EQ(listener.countWithin(10s), 2u);
+    EXPECT_EQ(listener.waitForTotal(2, 60s), 2u);
 
     tra = writer.begin();
     writer.execute(tra, "INSERT INTO WHATSAPP (MENSAGEM) VALUES ('Desistiu')");
     tra->rollback(writer.status());
-    EXPECT_EQ(listener.countWithin(300ms), 0u);
+    EXPECT_EQ(listener.waitForTotal(3, 1s), 2u);
 
     // The key trigger numbered the rows; the rolled-back one left nothing.
     EXPECT_EQ(scalarText("SELECT LIST(ID, ',') FROM (SELECT ID FROM WHATSAPP ORDER BY ID)"), "1,2");
