@@ -284,9 +284,19 @@ CatalogueFixture::CatalogueFixture()
     sample::runScript(database.connection(), sample::baseSchemaScript());
 }
 
-void CatalogueFixture::runGatesTo(int build) {
+void CatalogueFixture::runGatesBetween(int from, int to) {
     for (const release::Gate& gate : release::gatesAlinhamento())
-        if (gate.admite(storedBuild_) && !gate.admite(build)) gate.conteudo(ctx);
+        if (gate.admite(from) && !gate.admite(to)) gate.conteudo(ctx);
+}
+
+std::vector<std::string> CatalogueFixture::runGates(int from, int to) {
+    takeLines();
+    runGatesBetween(from, to);
+    return takeLines();
+}
+
+void CatalogueFixture::runGatesTo(int build) {
+    runGatesBetween(storedBuild_, build);
     storedBuild_ = build;
     // The run records its build in every PARAMETROS row; a database without one keeps none.
     db().execute("UPDATE PARAMETROS SET VERSAO_BANCO = " + std::to_string(build));

@@ -128,6 +128,9 @@ protected:
     void bringToBuild(int build);
     // The same, keeping the lines the gates log for takeLines().
     void runGatesTo(int build);
+    // Runs the gates a database stored at `from` runs and one stored at `to` would not, whatever
+    // the stored build says (a second run repeats them); returns the lines they logged.
+    std::vector<std::string> runGates(int from, int to);
     int storedBuild() const { return storedBuild_; }
     // Writes Destino + "Conexao.ini" with section CONEXAO pointing at `database`.
     void writeConexaoIni(const std::string& server, const std::string& port,
@@ -144,6 +147,7 @@ protected:
     release::StepContext ctx;
 
 private:
+    void runGatesBetween(int from, int to);
     int storedBuild_ = 9100;
 };
 

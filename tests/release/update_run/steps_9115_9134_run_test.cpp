@@ -2,35 +2,16 @@
 // the run log holds, in order, every line that steps 9115 to 9134 promise for that database.
 #include <gtest/gtest.h>
 
+#include "headless_run.h"
 #include "platform/ini_file.h"
 #include "release/catalogue/steps_9115_9134_lines.h"
-#include "release/update_run/update_run_fixture.h"
-#include "update_run/update_run.h"
 
 namespace quor::test {
 namespace {
 
-// The position after the last expected line found in order; reports the first one missing.
-::testing::AssertionResult containsInOrder(const std::vector<std::string>& log,
-                                           const std::vector<std::string>& expected) {
-    auto from = log.begin();
-    for (const auto& line : expected) {
-        const auto found = std::find(from, log.end(), line);
-        if (found == log.end())
-            return ::testing::AssertionFailure() << "missing, or out of order: \"" << line << "\"";
-        from = found + 1;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 TEST(Steps9115a9134Run, update_from_9100_logs_every_line_of_the_steps_and_reaches_the_end) {
-    release::test::Installation installation(9100);
-    release::test::RecordingOperator op;
-    release::TFDataModule data;
-    release::UpdateRun run(data, op);
-    run.settings.caminhoAtualizacao = installation.installDir();
-    run.settings.pastaRelease = installation.releaseDir();
-    run.settings.opcoes.cbxExecutarBackup = false;
+    HeadlessRun headless(9100);
+    auto& [installation, op, data, run] = headless;
 
     ASSERT_TRUE(run.IniciaIntalacao());
 
