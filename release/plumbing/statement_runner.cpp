@@ -63,7 +63,7 @@ bool StatementRunner::guardLoggingFailure(const std::function<void()>& body,
     try {
         body();
         return true;
-    } catch (const ConnectionLostError&) {
+    } catch (const db::ConnectionLostError&) {
         throw;
     } catch (const db::DbError& e) {
         db::rethrowIfConnectionLost(e);
