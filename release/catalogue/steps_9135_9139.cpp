@@ -380,7 +380,7 @@ void CriaEstruturaTabelas9137(StepContext& ctx) {
         ddl::keyTrigger("NOTA_COMPRA"),
         "3/ Release 9137 CREATE TRIGGER NOTA_COMPRA_ID FOR NOTA_COMPRA ACTIVE BEFORE INSERT "
         "POSITION 0 AS ...");
-    const long long maiorId = readInteger(run, "SELECT MAX(ID) AS MaiorID FROM NOTA_COMPRA");
+    const long long maiorId = run.readInteger("SELECT MAX(ID) AS MaiorID FROM NOTA_COMPRA");
     if (maiorId > 0)
         run.guarded("SET GENERATOR NOTA_COMPRA_GEN TO " + std::to_string(maiorId),
                     "4/ Release 9137 SET GENERATOR NOTA_COMPRA_GEN TO ...");
