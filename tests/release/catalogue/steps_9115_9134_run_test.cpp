@@ -4,24 +4,12 @@
 
 #include "platform/ini_file.h"
 #include "release/update_run/update_run_fixture.h"
+#include "run_log_order.h"
 #include "steps_9115_9134_lines.h"
 #include "update_run/update_run.h"
 
 namespace quor::test {
 namespace {
-
-// The position after the last expected line found in order; reports the first one missing.
-::testing::AssertionResult containsInOrder(const std::vector<std::string>& log,
-                                           const std::vector<std::string>& expected) {
-    auto from = log.begin();
-    for (const auto& line : expected) {
-        const auto found = std::find(from, log.end(), line);
-        if (found == log.end())
-            return ::testing::AssertionFailure() << "missing, or out of order: \"" << line << "\"";
-        from = found + 1;
-    }
-    return ::testing::AssertionSuccess();
-}
 
 TEST(Steps9115a9134Run, update_from_9100_logs_every_line_of_the_steps_and_reaches_the_end) {
     release::test::Installation installation(9100);

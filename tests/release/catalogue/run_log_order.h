@@ -1,0 +1,25 @@
+#pragma once
+// Whether a run log holds the expected lines in order (other lines may stand between them).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace quor::test {
+
+// Success when every expected line is found after the previous one; reports the first that is
+// missing or out of order.
+inline ::testing::AssertionResult containsInOrder(const std::vector<std::string>& log,
+                                                  const std::vector<std::string>& expected) {
+    auto from = log.begin();
+    for (const auto& line : expected) {
+        const auto found = std::find(from, log.end(), line);
+        if (found == log.end())
+            return ::testing::AssertionFailure() << "missing, or out of order: \"" << line << "\"";
+        from = found + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace quor::test
