@@ -50,13 +50,27 @@ bool StatementRunner::logBefore(const std::string& line, const std::string& sql)
 
 bool StatementRunner::guardedLoggingFailure(const std::string& sql, const std::string& line,
                                             const std::string& failurePrefix) {
+    return guardLoggingFailure(
+        [&] {
+            connection().execute(sql);
+            if (!line.empty()) log(line);
+        },
+        failurePrefix);
+}
+
+bool StatementRunner::guardLoggingFailure(const std::function<void()>& body,
+                                          const std::string& failurePrefix) {
     try {
-        connection().execute(sql);
-        if (!line.empty()) log(line);
+        body();
         return true;
+    } catch (const ConnectionLostError&) {
+        throw;
     } catch (const db::DbError& e) {
         if (e.connectionLost()) throw ConnectionLostError(e);
         log(failurePrefix + e.message());
+        return false;
+    } catch (const std::exception& e) {
+        log(failurePrefix + e.what());
         return false;
     }
 }

@@ -39,6 +39,8 @@ public:
     // A guard whose handler logs failurePrefix + the error's message instead of staying silent.
     bool guardedLoggingFailure(const std::string& sql, const std::string& line,
                                const std::string& failurePrefix);
+    // The same for any piece of work (a loader call): on failure failurePrefix + message.
+    bool guardLoggingFailure(const std::function<void()>& body, const std::string& failurePrefix);
     // A statement with named parameters, guarded, with its line on success.
     bool guardedWith(const std::string& sql, const db::Params& params,
                      const std::string& line = {});

@@ -1,22 +1,32 @@
-// The apportionment procedure: created over the second connection by its step, and its
-// spreading of a pre-sale's header discount and surcharge over the items.
+// The apportionment procedure, on a database that the gates brought to build 9135 (whose step
+// creates the pre-sale tables and the procedure): created over the second connection by its
+// step, and its spreading of a pre-sale's header discount and surcharge over the items.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "catalogue/catalogue.h"
-#include "schema_expectations.h"
+#include "gates_fixture.h"
 
 namespace quor::test {
 namespace {
 
 using ::testing::IsEmpty;
 
-class ProcedureStep : public CatalogueFixture {};
+// Step 9135 created the procedure on the way; each test starts without it.
+class ProcedureStep : public GatesFixture {
+protected:
+    ProcedureStep() {
+        bringToBuild(9135);
+        data.ConectaBancoFDB("");
+        db().execute("DROP PROCEDURE SP_RATEIO_PRVD");
+        takeLines();
+    }
+};
 
 TEST_F(ProcedureStep, creates_the_procedure_over_the_second_connection_and_replaces_it_again) {
     // The second connection opens RETAGUARDA as it stands; here it names the test database on
     // the server, so the step reaches the same database as the fixture.
-    writeConexaoIni("", "", database.params().database);
-
     release::CriaProcedureRumTimeRateioPrevenda(ctx);
     EXPECT_TRUE(procedureExists(db(), "SP_RATEIO_PRVD"));
     EXPECT_TRUE(data.fdConnection1Conectada());
@@ -48,6 +58,7 @@ TEST_F(ProcedureStep, without_a_second_connection_creates_nothing_and_does_not_r
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::filesystem::remove(installDir / "Conexao.ini");
         if (c.writeIni) writeConexaoIni("", "", c.retaguarda);
         EXPECT_NO_THROW(release::CriaProcedureRumTimeRateioPrevenda(ctx));
         EXPECT_FALSE(procedureExists(db(), "SP_RATEIO_PRVD"));
@@ -76,12 +87,19 @@ struct RateioCase {
     std::vector<Expected> expected;  // per item, in insertion order
 };
 
-class Rateio : public CatalogueFixture {
+class Rateio : public GatesFixture {
 protected:
     void SetUp() override {
-        writeConexaoIni("", "", database.params().database);
-        release::CriaProcedureRumTimeRateioPrevenda(ctx);
+        bringToBuild(9135);
         ASSERT_TRUE(procedureExists(db(), "SP_RATEIO_PRVD"));
+    }
+    // The item columns are DECIMAL(18,6); the procedure works in cents.
+    std::vector<std::string> centavos(int64_t id) {
+        const auto r = db().query(
+            "SELECT CAST(TOTAL_ITEM AS NUMERIC(18,2)), CAST(DESCONTO_RATEIO AS NUMERIC(18,2)), "
+            "CAST(ACRESCIMO_RATEIO AS NUMERIC(18,2)) FROM PRVD_ITENS WHERE ID = :ID",
+            {{"ID", static_cast<long long>(id)}})[0];
+        return {r[0].asString(), r[1].asString(), r[2].asString()};
     }
 };
 
@@ -160,8 +178,9 @@ TEST_F(Rateio, spreads_header_discount_and_surcharge_over_active_items) {
             const int64_t id =
                 db().scalar("SELECT COALESCE(MAX(ID), 0) + 1 FROM PRVD_ITENS")->asInt();
             db().execute(
-                "INSERT INTO PRVD_ITENS (ID, ID_PRVD, VALOR_TOTAL, DESCONTO, ACRESCIMO, CANCELADO) "
-                "VALUES (:ID, :VENDA, :VALOR, :DESCONTO, :ACRESCIMO, :CANCELADO)",
+                "INSERT INTO PRVD_ITENS (ID, ID_PRODUTO, ID_PRVD, CFOP, VALOR_TOTAL, DESCONTO, "
+                "ACRESCIMO, CANCELADO) VALUES (:ID, 1, :VENDA, 5102, :VALOR, :DESCONTO, "
+                ":ACRESCIMO, :CANCELADO)",
                 {{"ID", static_cast<long long>(id)},
                  {"VENDA", venda},
                  {"VALOR", item.valorTotal},
@@ -178,26 +197,19 @@ TEST_F(Rateio, spreads_header_discount_and_surcharge_over_active_items) {
                       {"A", c.acrescimo}});
         for (size_t i = 0; i < ids.size(); ++i) {
             SCOPED_TRACE(i);
-            const auto r = db().query(
-                "SELECT TOTAL_ITEM, DESCONTO_RATEIO, ACRESCIMO_RATEIO FROM PRVD_ITENS WHERE ID = "
-                ":ID",
-                {{"ID", static_cast<long long>(ids[i])}})[0];
-            EXPECT_EQ(r[0].asString(), c.expected[i].totalItem);
-            EXPECT_EQ(r[1].asString(), c.expected[i].descontoRateio);
-            EXPECT_EQ(r[2].asString(), c.expected[i].acrescimoRateio);
+            EXPECT_EQ(centavos(ids[i]), (std::vector<std::string>{c.expected[i].totalItem,
+                                                                  c.expected[i].descontoRateio,
+                                                                  c.expected[i].acrescimoRateio}));
         }
     }
 }
 
 TEST_F(Rateio, pre_sale_without_active_items_updates_no_row) {
     db().execute(
-        "INSERT INTO PRVD_ITENS (ID, ID_PRVD, VALOR_TOTAL, CANCELADO) VALUES (1, 7, 10, 'S')");
+        "INSERT INTO PRVD_ITENS (ID, ID_PRODUTO, ID_PRVD, CFOP, VALOR_TOTAL, CANCELADO) VALUES "
+        "(1, 1, 7, 5102, 10, 'S')");
     db().execute("EXECUTE PROCEDURE SP_RATEIO_PRVD(7, 10, 10, 5, 5)");
-    const auto r =
-        db().query("SELECT TOTAL_ITEM, DESCONTO_RATEIO, ACRESCIMO_RATEIO FROM PRVD_ITENS")[0];
-    EXPECT_EQ(r[0].asString(), "0.00");
-    EXPECT_EQ(r[1].asString(), "0.00");
-    EXPECT_EQ(r[2].asString(), "0.00");
+    EXPECT_EQ(centavos(1), (std::vector<std::string>{"0.00", "0.00", "0.00"}));
 }
 
 }  // namespace

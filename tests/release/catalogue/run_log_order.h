@@ -1,5 +1,5 @@
 #pragma once
-// Whether a run log holds the expected lines in order (other lines may stand between them).
+// A check of a run log: the expected lines appear in it in order (other lines may come between).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +8,7 @@
 
 namespace quor::test {
 
-// Success when every expected line is found after the previous one; reports the first that is
-// missing or out of order.
+// Reports the first expected line that is missing or out of order.
 inline ::testing::AssertionResult containsInOrder(const std::vector<std::string>& log,
                                                   const std::vector<std::string>& expected) {
     auto from = log.begin();

@@ -3,8 +3,10 @@
 // log holds, in order, every line that steps 9152 to 9169 promise for that database.
 #include <gtest/gtest.h>
 
+#include "release/update_run/update_run_fixture.h"
 #include "run_log_order.h"
 #include "steps_9152_9169_fixture.h"
+#include "update_run/update_run.h"
 
 namespace quor::test {
 namespace {
@@ -22,10 +24,7 @@ TEST(Steps9152a9169Run, update_from_9100_logs_every_line_of_gates_53_to_71_and_r
         run.pastaRelease = installation.releaseDir();
         run.opcoes.cbxExecutarBackup = false;
         std::vector<int> gates;
-        run.observadorGates = [&](const release::Gate& gate) {
-            gates.push_back(gate.numero);
-            if (gate.numero == 53) substituiPassos9135a9151(*installation.connect());
-        };
+        run.observadorGates = [&](const release::Gate& gate) { gates.push_back(gate.numero); };
 
         ASSERT_TRUE(run.IniciaIntalacao());
 

@@ -286,7 +286,7 @@ class Steps9152a9169 : public Base9151 {};
 TEST_F(Steps9152a9169, bring_a_9151_database_to_the_data_model_logging_exactly_their_lines) {
     runSteps(passos9152a9169());
 
-    EXPECT_EQ(takeLines(), linhasDe9151("GO", Origem()));
+    EXPECT_EQ(takeLines(), linhasDe9151("GO", ctx.Origem));
     EXPECT_EQ(columnDifferences(db(), tabelasCriadas()), std::vector<std::string>{});
     EXPECT_EQ(columnDifferences(db(), colunasAdicionadas(), false), std::vector<std::string>{});
     EXPECT_EQ(triggerDifferences(db(), gatilhos()), std::vector<std::string>{});
