@@ -173,8 +173,8 @@ void CriaEstruturaTabelas9155(StepContext& ctx) {
         "COLLATE NONE ...");
     ctx.run.guarded("update NFCE_CONFIGURACAO set MODO_DESCACRESC_ORC = 'SIM'",
                     "2/ Release 9155 update NFCE_CONFIGURACAO set MODO_DESCACRESC_ORC ...");
-    criaTabelaComChave(ctx.run, "PROCON", kCreateProcon,
-                       {"3/ Release 9155 CREATE TABLE PROCON ...",
+    createKeyedTable(ctx.run, {"PROCON", kCreateProcon,
+                       "3/ Release 9155 CREATE TABLE PROCON ...",
                         "4/ Release 9155 CREATE GENERATOR PROCON_GEN ...",
                         "5/ Release 9155 CREATE TRIGGER PROCON_ID FOR PROCON ACTIVE BEFORE INSERT "
                         "POSITION 0 AS ..."});
@@ -244,8 +244,8 @@ void CriaEstruturaTabelas9158(StepContext& ctx) {
         "ADD ENTRG_IE VARCHAR( 14), ADD ENTRG_LOGRADOURO VARCHAR( 60), "
         "ADD ENTRG_NUMERO VARCHAR( 60), ADD ENTRG_COMPLEMENTO VARCHAR( 60)",
         "3/ Release 9158 ALTER TABLE NFE ADD ENTRG_NOME VARCHAR( 60) ...");
-    criaTabelaComChave(ctx.run, "PRODUTOS_IMPORT_DIFAL", kCreateProdutosImportDifal,
-                       {"4/ Release 9158 CREATE TABLE PRODUTOS_IMPORT_DIFAL ...",
+    createKeyedTable(ctx.run, {"PRODUTOS_IMPORT_DIFAL", kCreateProdutosImportDifal,
+                       "4/ Release 9158 CREATE TABLE PRODUTOS_IMPORT_DIFAL ...",
                         "5/ Release 9158 CREATE GENERATOR PRODUTOS_IMPORT_DIFAL_GEN ...",
                         "6/ Release 9158 CREATE TRIGGER PRODUTOS_IMPORT_DIFAL_ID FOR "
                         "PRODUTOS_IMPORT_DIFAL ACTIVE BEFORE INSERT POSITION 0 AS ..."});
@@ -300,7 +300,7 @@ void CriaEstruturaTabelas9160(StepContext& ctx) {
         // The scripts insert without ID: the generator must first pass the rows already there.
         // The read is not guarded: without the table the step ends here.
         const long long maiorId =
-            readInteger(ctx.run, "SELECT MAX(ID) AS MaiorID FROM BENEFICIO_FISCAL");
+            ctx.run.readInteger("SELECT MAX(ID) AS MaiorID FROM BENEFICIO_FISCAL");
         if (maiorId > 0) {
             ctx.run.guarded("SET GENERATOR BENEFICIO_FISCAL_GEN TO " + std::to_string(maiorId));
             ctx.run.log("4 Release 9160 SET GENERATOR BENEFICIO_FISCAL_GEN TO ...");
@@ -358,8 +358,8 @@ void CriaEstruturaTabelas9161(StepContext& ctx) {
         if (uf == estado)
             ctx.run.guarded(produtosPara2023(aliquota),
                             "8/ Release 9161 update PRODUTOS set ICMS  ...");
-    criaTabelaComChave(ctx.run, "REDES_PIX", kCreateRedesPix,
-                       {"9/ Release 9161 CREATE TABLE REDES_PIX  ...",
+    createKeyedTable(ctx.run, {"REDES_PIX", kCreateRedesPix,
+                       "9/ Release 9161 CREATE TABLE REDES_PIX  ...",
                         "10/ Release 9161 CREATE GENERATOR REDES_PIX_GEN;  ...",
                         "11/ Release 9161 CREATE TRIGGER REDES_PIX_ID FOR REDES_PIX ACTIVE BEFORE "
                         "INSERT POSITION 0 AS  ..."});

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "gates_fixture.h"
+#include "steps_9115_9134_fixture.h"
 #include "steps_9152_9169_lines.h"
 
 namespace quor::test {
@@ -38,7 +38,7 @@ inline const std::vector<StepCall>& passos9152a9169() {
 
 // A base database with an issuer in GO, brought to 9151 through the gate table, whose release
 // folder holds the reference files.
-class Base9151 : public GatesFixture {
+class Base9151 : public StepsFixture {
 protected:
     Base9151() {
         escreveArquivosReferencia(releaseDir.path().string());

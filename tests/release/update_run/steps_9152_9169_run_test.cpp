@@ -3,10 +3,8 @@
 // log holds, in order, every line that steps 9152 to 9169 promise for that database.
 #include <gtest/gtest.h>
 
-#include "release/update_run/update_run_fixture.h"
-#include "run_log_order.h"
-#include "steps_9152_9169_fixture.h"
-#include "update_run/update_run.h"
+#include "headless_run.h"
+#include "release/catalogue/steps_9152_9169_fixture.h"
 
 namespace quor::test {
 namespace {
@@ -14,21 +12,16 @@ namespace {
 TEST(Steps9152a9169Run, update_from_9100_logs_every_line_of_gates_53_to_71_and_reaches_the_end) {
     for (const char* uf : {"GO", "SP"}) {
         SCOPED_TRACE(uf);
-        release::test::Installation installation(9100);
+        HeadlessRun headless(9100);
+        auto& [installation, op, data, run] = headless;
         installation.connect()->execute("UPDATE EMITENTE SET UF = :UF", {{"UF", uf}});
         escreveArquivosReferencia(installation.releaseDir());
-        release::test::RecordingOperator op;
-        release::TFDataModule data;
-        release::UpdateRun run(data, op);
-        run.caminhoAtualizacao = installation.installDir();
-        run.pastaRelease = installation.releaseDir();
-        run.opcoes.cbxExecutarBackup = false;
         std::vector<int> gates;
         run.observadorGates = [&](const release::Gate& gate) { gates.push_back(gate.numero); };
 
         ASSERT_TRUE(run.IniciaIntalacao());
 
-        EXPECT_TRUE(containsInOrder(op.log, linhasDe9151(uf, run.Origem)));
+        EXPECT_TRUE(containsInOrder(op.log, linhasDe9151(uf, run.state().Origem)));
         ASSERT_FALSE(op.log.empty());
         EXPECT_EQ(op.log.back(), "ATUALIZAÇÃO CONCLUÍDA >>>>>>>>>>> ...");
         EXPECT_TRUE(op.boxes.empty());
