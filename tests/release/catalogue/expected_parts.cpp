@@ -114,11 +114,32 @@ ExpectedPart mergeParts(const std::vector<ExpectedPart>& parts) {
     return merged;
 }
 
+ExpectedPart expectedGateColumns() {
+    ExpectedPart p;
+    auto add = [&](const std::string& table, const std::string& column, const std::string& type,
+                   const std::string& def = {}, const std::string& collation = {}) {
+        p.columns.push_back({table, column, type, true, def, collation});
+    };
+    add("NFE_ITENS", "NRO_PEDIDO", "VARCHAR(15)");
+    add("NFE_ITENS", "NRO_ITEM_PEDIDO", "VARCHAR(6)");
+    add("NFE_ITENS", "ICMS_TAXA_ST_PROPRIO", "NUMERIC(18,2)", "0");
+    add("PRODUTOS_ALIQUOTAS_ST", "MVA", "NUMERIC(18,4)");
+    for (const char* table : {"PRODUTOS", "NFCE_ITENS", "NFE_ITENS"})
+        for (const char* column :
+             {"ANP_GLP_TAXA", "ANP_GNN_TAXA", "ANP_GNI_TAXA", "ANP_GLP_PESO_LIQ"})
+            add(table, column, "NUMERIC(18,4)");
+    add("PARAMETROS", "IMPORT_UPDTE_CUSTO", "CHAR(3)", "", "NONE");
+    add("NOTA_COMPRA", "DATA_LANC", "DATE");
+    add("NOTA_COMPRA", "MOVIMENTA_ESTOQUE", "CHAR(1)");
+    return p;
+}
+
 const std::vector<RegisteredPart>& registeredParts() {
     // The Parts of builds 9135 to 9169 (3.9, 3.4, 3.10, 3.5, 3.6) join here, in build order,
     // as their expectations are written.
     static const std::vector<RegisteredPart> parts = {
         {"3.1 (named structures)", expectedNamedStructures},
+        {"1.4 (columns the gates add)", expectedGateColumns},
         {"3.2 (9114)", expectedStep9114},
         {"3.11 (9115-9123)", expectedSteps9115a9123},
         {"3.3 (9125-9134)", expectedSteps9125a9134},

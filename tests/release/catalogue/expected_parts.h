@@ -54,6 +54,8 @@ struct RegisteredPart {
 // Every catalogue Part whose expectations are written, in build order.
 const std::vector<RegisteredPart>& registeredParts();
 
+// The columns the alignment's gates add themselves (gates 2 to 6).
+ExpectedPart expectedGateColumns();
 // Defined beside each Part's own tests.
 ExpectedPart expectedNamedStructures();
 ExpectedPart expectedStep9114();

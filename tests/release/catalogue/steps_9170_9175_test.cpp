@@ -75,7 +75,10 @@ TEST_F(Steps9170a9175, step_9170_replaces_the_quote_payment_forms_and_fills_null
         "DELIVERY_PROMOCAO, DELIVERY_SINCRONIZADO, DELIVERY_CONTROLA_ESTOQUE) VALUES "
         "(3, 'S', 'PAUSADO', 'S', 'S', 'S', 'N')");
     const auto again = linhasDe(CriaEstruturaTabelas9170);
-    EXPECT_EQ(again, linhasCurtas({"11", "12", "38", "38", "39", "40", "41", "42"}, "9170"));
+    // Again: the three type changes to the type a column already has are accepted too.
+    EXPECT_EQ(
+        again,
+        linhasCurtas({"11", "12", "22", "23", "33", "38", "38", "39", "40", "41", "42"}, "9170"));
     EXPECT_EQ(lista("SELECT ID || ':' || DELIVERY || DELIVERY_STATUS || DELIVERY_DESCONTO || "
                     "DELIVERY_PROMOCAO || DELIVERY_SINCRONIZADO || DELIVERY_CONTROLA_ESTOQUE AS L "
                     "FROM PRODUTOS ORDER BY ID"),
