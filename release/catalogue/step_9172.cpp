@@ -198,31 +198,16 @@ const char* const kCreateFrenteSuprimento =
     "    PRIMARY KEY (ID)\n"
     ")";
 
-const char* const kCreateFrenteTotalTipoPgto =
-    "CREATE TABLE FRENTE_TOTAL_TIPO_PGTO (\n"
-    "    ID                    INTEGER NOT NULL,\n"
-    "    ID_VENDA_CABECALHO    INTEGER NOT NULL,\n"
-    "    ID_TIPO_PAGAMENTO     INTEGER NOT NULL,\n"
-    "    NOME_COMPUTADOR       VARCHAR(100) COLLATE NONE,\n"
-    "    NOME_CAIXA            VARCHAR(30) COLLATE NONE,\n"
-    "    VALOR                 DECIMAL(18,6),\n"
-    "    NSU                   VARCHAR(30) COLLATE NONE,\n"
-    "    ESTORNO               CHAR(1) COLLATE NONE,\n"
-    "    CODIGO_REDE           VARCHAR(10) COLLATE NONE,\n"
-    "    CNPJ_REDE             VARCHAR(14) COLLATE NONE,\n"
-    "    REDE                  VARCHAR(50) COLLATE NONE,\n"
-    "    CARTAO_DC             CHAR(1) COLLATE NONE,\n"
-    "    CODIGO_BANDEIRA       VARCHAR(10) COLLATE NONE,\n"
-    "    BANDEIRA              VARCHAR(100) COLLATE NONE,\n"
-    "    TEF_1VIA              BLOB SUB_TYPE 1 SEGMENT SIZE 80,\n"
-    "    TEF_2VIA              BLOB SUB_TYPE 1 SEGMENT SIZE 80,\n"
-    "    TXID_PIX              VARCHAR(300) COLLATE NONE,\n"
-    "    TROCO_VALOR_RECEBIDO  DECIMAL(18,2),\n"
-    "    TROCO                 DECIMAL(18,2),\n"
-    "    UUID_FORM_PGATO       VARCHAR(300) COLLATE NONE,\n"
-    "    ENDTOEND_PIX          VARCHAR(300) COLLATE NONE,\n"
-    "    PRIMARY KEY (ID)\n"
-    ")";
+std::string createFrenteTotalTipoPgto() {
+    return std::string(
+               "CREATE TABLE FRENTE_TOTAL_TIPO_PGTO (\n"
+               "    ID                    INTEGER NOT NULL,\n"
+               "    ID_VENDA_CABECALHO    INTEGER NOT NULL,\n"
+               "    ID_TIPO_PAGAMENTO     INTEGER NOT NULL,\n"
+               "    NOME_COMPUTADOR       VARCHAR(100) COLLATE NONE,\n"
+               "    NOME_CAIXA            VARCHAR(30) COLLATE NONE,\n") +
+           kColunasPagamentoTefPix + "    PRIMARY KEY (ID)\n)";
+}
 
 const char* const kCreateNfceNumeracao =
     "CREATE TABLE NFCE_NUMERACAO (\n"
@@ -301,7 +286,7 @@ LinhasTabela linhas9172(int k, const std::string& tabela) {
 
 struct TabelaFrente {
     const char* nome;
-    const char* createTable;
+    std::string createTable;
 };
 
 const std::vector<TabelaFrente> kTabelasFrente = {
@@ -310,7 +295,7 @@ const std::vector<TabelaFrente> kTabelasFrente = {
     {"FRENTE_ITENS", kCreateFrenteItens},
     {"FRENTE_SANGRIA", kCreateFrenteSangria},
     {"FRENTE_SUPRIMENTO", kCreateFrenteSuprimento},
-    {"FRENTE_TOTAL_TIPO_PGTO", kCreateFrenteTotalTipoPgto},
+    {"FRENTE_TOTAL_TIPO_PGTO", createFrenteTotalTipoPgto()},
 };
 
 }  // namespace

@@ -78,6 +78,24 @@ const char* const kRetencaoItem =
     " ADD VALOR_IBSMONRET  NUMERIC( 18, 4), ADD VALOR_CBSMONRET  NUMERIC( 18, 4),"
     " ADD ANP_AD_REM_RET_IBS  NUMERIC( 18, 4), ADD ANP_AD_REM_RET_CBS  NUMERIC( 18, 4)";
 
+const char* const kColunasPagamentoTefPix =
+    "    VALOR                 DECIMAL(18,6),\n"
+    "    NSU                   VARCHAR(30) COLLATE NONE,\n"
+    "    ESTORNO               CHAR(1) COLLATE NONE,\n"
+    "    CODIGO_REDE           VARCHAR(10) COLLATE NONE,\n"
+    "    CNPJ_REDE             VARCHAR(14) COLLATE NONE,\n"
+    "    REDE                  VARCHAR(50) COLLATE NONE,\n"
+    "    CARTAO_DC             CHAR(1) COLLATE NONE,\n"
+    "    CODIGO_BANDEIRA       VARCHAR(10) COLLATE NONE,\n"
+    "    BANDEIRA              VARCHAR(100) COLLATE NONE,\n"
+    "    TEF_1VIA              BLOB SUB_TYPE 1 SEGMENT SIZE 80,\n"
+    "    TEF_2VIA              BLOB SUB_TYPE 1 SEGMENT SIZE 80,\n"
+    "    TXID_PIX              VARCHAR(300) COLLATE NONE,\n"
+    "    TROCO_VALOR_RECEBIDO  DECIMAL(18,2),\n"
+    "    TROCO                 DECIMAL(18,2),\n"
+    "    UUID_FORM_PGATO       VARCHAR(300) COLLATE NONE,\n"
+    "    ENDTOEND_PIX          VARCHAR(300) COLLATE NONE,\n";
+
 const char* const kAddFavoritos = "ALTER TABLE PRODUTOS ADD FAVORITOS CHAR(     1)";
 const char* const kAddMobileVendeSemEstoque =
     "ALTER TABLE PARAMETROS ADD MOBILE_VENDE_SEM_ESTOQUE CHAR( 1) DEFAULT 'S'";

@@ -38,6 +38,10 @@ extern const char* const kGrupoItemIbsCbs;
 extern const char* const kRetencaoCabecalho;
 extern const char* const kRetencaoItem;
 
+// The payment columns with card (TEF) and PIX details that FRENTE_TOTAL_TIPO_PGTO and
+// ECONF_TOTAL_TIPO_PGTO share, VALOR to ENDTOEND_PIX, each line ending with ",\n".
+extern const char* const kColunasPagamentoTefPix;
+
 // The same additions in two steps.
 extern const char* const kAddFavoritos;
 extern const char* const kAddMobileVendeSemEstoque;

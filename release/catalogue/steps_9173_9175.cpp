@@ -10,40 +10,27 @@ namespace quor::release {
 
 namespace {
 
-const char* const kCreateEconfTotalTipoPgto =
-    "CREATE TABLE ECONF_TOTAL_TIPO_PGTO (\n"
-    "    ID                    INTEGER NOT NULL,\n"
-    "    ID_VENDA_CABECALHO    INTEGER NOT NULL,\n"
-    "    ID_TIPO_PAGAMENTO     INTEGER NOT NULL,\n"
-    "    DESCRICAO_PAGTO       VARCHAR(20) COLLATE NONE,\n"
-    "    MODELO                INTEGER,\n"
-    "    NFCE_CHAVE_ACESSO     VARCHAR(44) COLLATE NONE,\n"
-    "    EVENTO                VARCHAR(30) COLLATE NONE,\n"
-    "    SEQUENCIA             INTEGER,\n"
-    "    PROTOCOLO             VARCHAR(30) COLLATE NONE,\n"
-    "    DHREGEVENTO           TIMESTAMP,\n"
-    "    VALOR                 DECIMAL(18,6),\n"
-    "    NSU                   VARCHAR(30) COLLATE NONE,\n"
-    "    ESTORNO               CHAR(1) COLLATE NONE,\n"
-    "    CODIGO_REDE           VARCHAR(10) COLLATE NONE,\n"
-    "    CNPJ_REDE             VARCHAR(14) COLLATE NONE,\n"
-    "    REDE                  VARCHAR(50) COLLATE NONE,\n"
-    "    CARTAO_DC             CHAR(1) COLLATE NONE,\n"
-    "    CODIGO_BANDEIRA       VARCHAR(10) COLLATE NONE,\n"
-    "    BANDEIRA              VARCHAR(100) COLLATE NONE,\n"
-    "    TEF_1VIA              BLOB SUB_TYPE 1 SEGMENT SIZE 80,\n"
-    "    TEF_2VIA              BLOB SUB_TYPE 1 SEGMENT SIZE 80,\n"
-    "    TXID_PIX              VARCHAR(300) COLLATE NONE,\n"
-    "    TROCO_VALOR_RECEBIDO  DECIMAL(18,2),\n"
-    "    TROCO                 DECIMAL(18,2),\n"
-    "    UUID_FORM_PGATO       VARCHAR(300) COLLATE NONE,\n"
-    "    ENDTOEND_PIX          VARCHAR(300) COLLATE NONE,\n"
-    "    MEMO_RESULT           VARCHAR(800) COLLATE NONE,\n"
-    "    ID_USUARIO            INTEGER,\n"
-    "    NFCE_NUMERO           INTEGER,\n"
-    "    NFCE_SERIE            INTEGER,\n"
-    "    PRIMARY KEY (ID)\n"
-    ")";
+std::string createEconfTotalTipoPgto() {
+    return std::string(
+               "CREATE TABLE ECONF_TOTAL_TIPO_PGTO (\n"
+               "    ID                    INTEGER NOT NULL,\n"
+               "    ID_VENDA_CABECALHO    INTEGER NOT NULL,\n"
+               "    ID_TIPO_PAGAMENTO     INTEGER NOT NULL,\n"
+               "    DESCRICAO_PAGTO       VARCHAR(20) COLLATE NONE,\n"
+               "    MODELO                INTEGER,\n"
+               "    NFCE_CHAVE_ACESSO     VARCHAR(44) COLLATE NONE,\n"
+               "    EVENTO                VARCHAR(30) COLLATE NONE,\n"
+               "    SEQUENCIA             INTEGER,\n"
+               "    PROTOCOLO             VARCHAR(30) COLLATE NONE,\n"
+               "    DHREGEVENTO           TIMESTAMP,\n") +
+           kColunasPagamentoTefPix +
+           "    MEMO_RESULT           VARCHAR(800) COLLATE NONE,\n"
+           "    ID_USUARIO            INTEGER,\n"
+           "    NFCE_NUMERO           INTEGER,\n"
+           "    NFCE_SERIE            INTEGER,\n"
+           "    PRIMARY KEY (ID)\n"
+           ")";
+}
 
 const char* const kCreateCredPresIbsCbs =
     "CREATE TABLE CRED_PRES_IBSCBS (\n"
@@ -222,7 +209,7 @@ void CriaEstruturaTabelas9173(StepContext& ctx) {
         "ALTER TABLE PARAMETROS ADD VALIDAR_DESC_ITEM CHAR(3) COLLATE NONE, "
         "ADD VALIDAR_DESC_GERAL CHAR(3) COLLATE NONE, ADD PERMITE_DESC_VENDAS CHAR(3) COLLATE NONE",
         "11/  Release 9173 ALTER TABLE PARAMETROS ADD VALIDAR_DESC_ITEM");
-    criaTabelaComChave(run, "ECONF_TOTAL_TIPO_PGTO", kCreateEconfTotalTipoPgto,
+    criaTabelaComChave(run, "ECONF_TOTAL_TIPO_PGTO", createEconfTotalTipoPgto(),
                        {"12/ Release 9173 CREATE TABLE ECONF_TOTAL_TIPO_PGTO ...",
                         "13/ Release 9173 CREATE GENERATOR ECONF_TOTAL_TIPO_PGTO_GEN; ...",
                         "14/ Release 9173 CREATE TRIGGER ECONF_TOTAL_TIPO_PGTO_ID FOR "

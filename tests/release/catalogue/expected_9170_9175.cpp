@@ -50,6 +50,28 @@ Columns retencaoItem(const std::string& table) {
         table, {"VALOR_IBSMONRET", "VALOR_CBSMONRET", "ANP_AD_REM_RET_IBS", "ANP_AD_REM_RET_CBS"});
 }
 
+// The payment columns with card (TEF) and PIX details, VALOR to ENDTOEND_PIX.
+Columns colunasPagamentoTefPix(const std::string& t) {
+    return {
+        col(t, "VALOR", "DECIMAL(18,6)"),
+        none(t, "NSU", "VARCHAR(30)"),
+        none(t, "ESTORNO", "CHAR(1)"),
+        none(t, "CODIGO_REDE", "VARCHAR(10)"),
+        none(t, "CNPJ_REDE", "VARCHAR(14)"),
+        none(t, "REDE", "VARCHAR(50)"),
+        none(t, "CARTAO_DC", "CHAR(1)"),
+        none(t, "CODIGO_BANDEIRA", "VARCHAR(10)"),
+        none(t, "BANDEIRA", "VARCHAR(100)"),
+        col(t, "TEF_1VIA", "BLOB SUB_TYPE 1"),
+        col(t, "TEF_2VIA", "BLOB SUB_TYPE 1"),
+        none(t, "TXID_PIX", "VARCHAR(300)"),
+        col(t, "TROCO_VALOR_RECEBIDO", "DECIMAL(18,2)"),
+        col(t, "TROCO", "DECIMAL(18,2)"),
+        none(t, "UUID_FORM_PGATO", "VARCHAR(300)"),
+        none(t, "ENDTOEND_PIX", "VARCHAR(300)"),
+    };
+}
+
 // The objects of build 9171, which steps 9170 and 9172 both create.
 void objetos9171(ExpectedPart& p) {
     add(p.tables, {
@@ -345,23 +367,8 @@ ExpectedPart expectedStep9172() {
                       col(T, "ID_TIPO_PAGAMENTO", "INTEGER", false),
                       none(T, "NOME_COMPUTADOR", "VARCHAR(100)"),
                       none(T, "NOME_CAIXA", "VARCHAR(30)"),
-                      col(T, "VALOR", "DECIMAL(18,6)"),
-                      none(T, "NSU", "VARCHAR(30)"),
-                      none(T, "ESTORNO", "CHAR(1)"),
-                      none(T, "CODIGO_REDE", "VARCHAR(10)"),
-                      none(T, "CNPJ_REDE", "VARCHAR(14)"),
-                      none(T, "REDE", "VARCHAR(50)"),
-                      none(T, "CARTAO_DC", "CHAR(1)"),
-                      none(T, "CODIGO_BANDEIRA", "VARCHAR(10)"),
-                      none(T, "BANDEIRA", "VARCHAR(100)"),
-                      col(T, "TEF_1VIA", "BLOB SUB_TYPE 1"),
-                      col(T, "TEF_2VIA", "BLOB SUB_TYPE 1"),
-                      none(T, "TXID_PIX", "VARCHAR(300)"),
-                      col(T, "TROCO_VALOR_RECEBIDO", "DECIMAL(18,2)"),
-                      col(T, "TROCO", "DECIMAL(18,2)"),
-                      none(T, "UUID_FORM_PGATO", "VARCHAR(300)"),
-                      none(T, "ENDTOEND_PIX", "VARCHAR(300)"),
                   });
+    add(p.tables, colunasPagamentoTefPix(T));
     for (const char* t : {"FRENTE", "FRENTE_FORMAS_PAGAMENTO", "FRENTE_ITENS", "FRENTE_SANGRIA",
                           "FRENTE_SUPRIMENTO", "FRENTE_TOTAL_TIPO_PGTO"})
         p.keyed(t, "");
@@ -438,27 +445,14 @@ ExpectedPart expectedSteps9173a9175() {
         col(E, "SEQUENCIA", "INTEGER"),
         none(E, "PROTOCOLO", "VARCHAR(30)"),
         col(E, "DHREGEVENTO", "TIMESTAMP"),
-        col(E, "VALOR", "DECIMAL(18,6)"),
-        none(E, "NSU", "VARCHAR(30)"),
-        none(E, "ESTORNO", "CHAR(1)"),
-        none(E, "CODIGO_REDE", "VARCHAR(10)"),
-        none(E, "CNPJ_REDE", "VARCHAR(14)"),
-        none(E, "REDE", "VARCHAR(50)"),
-        none(E, "CARTAO_DC", "CHAR(1)"),
-        none(E, "CODIGO_BANDEIRA", "VARCHAR(10)"),
-        none(E, "BANDEIRA", "VARCHAR(100)"),
-        col(E, "TEF_1VIA", "BLOB SUB_TYPE 1"),
-        col(E, "TEF_2VIA", "BLOB SUB_TYPE 1"),
-        none(E, "TXID_PIX", "VARCHAR(300)"),
-        col(E, "TROCO_VALOR_RECEBIDO", "DECIMAL(18,2)"),
-        col(E, "TROCO", "DECIMAL(18,2)"),
-        none(E, "UUID_FORM_PGATO", "VARCHAR(300)"),
-        none(E, "ENDTOEND_PIX", "VARCHAR(300)"),
-        none(E, "MEMO_RESULT", "VARCHAR(800)"),
-        col(E, "ID_USUARIO", "INTEGER"),
-        col(E, "NFCE_NUMERO", "INTEGER"),
-        col(E, "NFCE_SERIE", "INTEGER"),
     };
+    add(p.tables, colunasPagamentoTefPix(E));
+    add(p.tables, {
+                      none(E, "MEMO_RESULT", "VARCHAR(800)"),
+                      col(E, "ID_USUARIO", "INTEGER"),
+                      col(E, "NFCE_NUMERO", "INTEGER"),
+                      col(E, "NFCE_SERIE", "INTEGER"),
+                  });
     p.keyed(E, "");
     const std::string C = "CRED_PRES_IBSCBS";
     add(p.tables, {
