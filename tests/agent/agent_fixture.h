@@ -1,13 +1,15 @@
 #pragma once
 // An agent beside a real back-office database on the local server: the installation folder is the
-// agent's folder (Conexao.ini with IP_SERVIDOR 127.0.0.1 and Quor.fdb), a test clock, and the
-// columns and tables the agent reads that the base schema leaves to later builds.
+// agent's folder (Conexao.ini with IP_SERVIDOR 127.0.0.1 and Quor.fdb) holding a database the
+// update brought to build 9175, a test clock, and the suite's columns the agent reads that
+// neither the base schema nor the update holds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "sample_installation.h"
 #include "support/temp_dir.h"
 #include "support/test_database.h"
+#include "update_run/update_run.h"
 
 namespace quor::agent::test {
 
@@ -34,9 +37,9 @@ inline void ensureColumn(db::Connection& c, const std::string& table, const std:
         c.execute("ALTER TABLE " + table + " ADD " + column + " " + type);
 }
 
-// What the agent reads beyond the base schema: issuer and city columns of the suite, the invoice
-// columns of the period queries, FRENTE and (unless told otherwise) PARAMETROS.ENVIO_XML.
-inline void addAgentColumns(db::Connection& c, bool withEnvioXml) {
+// What the agent reads that is the suite's own and not the update's: issuer and city columns
+// and the invoice columns of the period queries.
+inline void addAgentColumns(db::Connection& c) {
     for (const auto& [column, type] : std::vector<std::pair<std::string, std::string>>{
              {"DATA_INSC_JUNTA_COMERCIAL", "DATE"},
              {"RESPONSAVEL", "VARCHAR(60)"},
@@ -56,14 +59,39 @@ inline void addAgentColumns(db::Connection& c, bool withEnvioXml) {
     ensureColumn(c, "NFE", "NFE_DATA_EMISSAO", "DATE");
     ensureColumn(c, "NFE", "NFE_STATUS", "VARCHAR(30)");
     ensureColumn(c, "NFE", "NFE_AMBIENTE", "INTEGER");
-    const auto frente =
-        c.scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'FRENTE'");
-    if (frente && frente->asInt() == 0)
-        c.execute(
-            "CREATE TABLE FRENTE (ID INTEGER NOT NULL PRIMARY KEY, NFCE_CHAVE_ACESSO VARCHAR(44), "
-            "DATA_VENDA DATE, NFCE_AMBIENTE INTEGER, NFCE_STATUS VARCHAR(30), NFCE_MODELO "
-            "CHAR(2))");
-    if (withEnvioXml) ensureColumn(c, "PARAMETROS", "ENVIO_XML", "VARCHAR(6)");
+}
+
+// An operator that shows nothing.
+class SilentOperator : public release::Operator {
+public:
+    void logLine(const std::string&) override {}
+    void progress(const std::string&) override {}
+    void messageBox(const release::MessageBoxRequest&) override {}
+    void pause(std::chrono::milliseconds) override {}
+};
+
+// A sample installation's Quor.fdb (build 9100, sample rows) brought to 9175 by the update's
+// alignment, made once per test program; each installation gets a copy of the file.
+inline const fs::path& updatedDatabase() {
+    static quor::test::TempDir dir;
+    static const fs::path file = [] {
+        sample::SampleOptions options;
+        options.host = "127.0.0.1";
+        options.port = quor::test::testDbPort();
+        const auto s = sample::createSampleInstallation(dir.path(), options);
+        SilentOperator op;
+        release::TFDataModule data;
+        release::UpdateRun run(data, op);
+        run.caminhoAtualizacao = s.installDir.string();
+        run.pastaRelease = s.releaseDir.string();
+        run.pegaPathDesktop = [] { return std::string(); };
+        run.defineCaminhos();
+        if (!run.PodeAtualizar()) throw std::runtime_error("the sample database cannot be updated");
+        run.UpdateVersaoBanco(std::to_string(release::kBuildRelease));
+        run.AlinhaBancoDados();
+        return s.database;
+    }();
+    return file;
 }
 
 class AgentInstallation {
@@ -74,9 +102,16 @@ public:
         options.host = "127.0.0.1";
         options.port = quor::test::testDbPort();
         installation_ = sample::createSampleInstallation(root_.path(), options);
+        fs::copy_file(updatedDatabase(), installation_.database,
+                      fs::copy_options::overwrite_existing);
+        fs::permissions(installation_.database, fs::perms::owner_read | fs::perms::owner_write |
+                                                    fs::perms::group_read | fs::perms::group_write |
+                                                    fs::perms::others_read |
+                                                    fs::perms::others_write);
         {
             auto c = db::Connection::open(installation_.connection);
-            addAgentColumns(*c, withEnvioXml);
+            addAgentColumns(*c);
+            if (!withEnvioXml) c->execute("ALTER TABLE PARAMETROS DROP ENVIO_XML");
         }
         setAgentClock(clock_);
     }

@@ -50,10 +50,13 @@ protected:
     void addNfce(const std::string& table, int id, const std::string& chave, const char* data,
                  int ambiente = 1, const char* status = "AUTORIZADO", const char* modelo = "65",
                  bool withXml = true) {
+        // A front-end sale also names its till movement, which FRENTE requires.
+        const bool frente = table == "FRENTE";
         agent.connect()->execute(
-            "INSERT INTO " + table +
-                " (ID, NFCE_CHAVE_ACESSO, DATA_VENDA, NFCE_AMBIENTE, NFCE_STATUS, NFCE_MODELO) "
-                "VALUES (:ID, :K, :D, :A, :S, :M)",
+            "INSERT INTO " + table + " (ID, " + (frente ? "ID_MOVIMENTO, " : "") +
+                "NFCE_CHAVE_ACESSO, DATA_VENDA, NFCE_AMBIENTE, NFCE_STATUS, NFCE_MODELO) "
+                "VALUES (:ID, " +
+                (frente ? "1, " : "") + ":K, :D, :A, :S, :M)",
             {{"ID", id}, {"K", chave}, {"D", data}, {"A", ambiente}, {"S", status}, {"M", modelo}});
         if (withXml) writeAll(nfceDir() / (chave + "-nfe.xml"), "<nfce>" + chave + "</nfce>");
     }

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "catalogue/catalogue.h"
-#include "schema_expectations.h"
+#include "expected_parts.h"
 
 namespace quor::test {
 namespace {
@@ -296,4 +296,24 @@ TEST_F(NamedStructures, second_run_changes_no_structure_and_no_row) {
 }
 
 }  // namespace
+}  // namespace quor::test
+
+namespace quor::test {
+
+ExpectedPart expectedNamedStructures() {
+    ExpectedPart p;
+    p.tables = createdTables();
+    p.columns = addedColumns();
+    p.triggers = {{"ENCARTE", "ENCARTE_DELETE", "BEFORE DELETE"},
+                  {"MDFE", "MDFE_DELETE", "BEFORE DELETE"}};
+    for (const auto& t : kKeyedTables) {
+        const std::string name = t.primaryKeyName ? t.primaryKeyName : "";
+        if (t.keyTrigger)
+            p.keyed(t.table, name);
+        else
+            p.keys.push_back({t.table, name});
+    }
+    return p;
+}
+
 }  // namespace quor::test

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "catalogue/catalogue.h"
-#include "schema_expectations.h"
+#include "expected_parts.h"
 
 namespace quor::test {
 namespace {
@@ -194,6 +194,28 @@ const std::vector<std::string> kFirstRunLines = {
     "Release 9114 45 INSERT INTO PLANO_CONTAS ...",
 };
 
+// The tables the step creates with a primary key on ID.
+struct Keyed {
+    const char* table;
+    const char* primaryKeyName;  // nullptr: unnamed
+    bool keyTrigger;
+};
+const Keyed kKeyed[] = {
+    {"BANCO_CONTA_BANCARIA", nullptr, false},
+    {"BANCO_CARTAO", nullptr, true},
+    {"RECIBO_PAGAR_CARTAO", nullptr, true},
+    {"RECIBO_PAGAR_CH_EMPR", nullptr, true},
+    {"RECIBO_PAGAR_CH_TERC", nullptr, true},
+    {"RECIBO_PAGAR_DEBITO", nullptr, true},
+    {"RECIBO_PAGAR_PGTOS", nullptr, true},
+    {"RECIBO_PAGAR_ITENS", nullptr, true},
+    {"FINANCEIRO_MOV", "PK_FINANCEIRO_MOV", true},
+    {"ETIQUETAS_BOBINA", "PK_ETIQUETAS_BOBINA", true},
+    {"CONTA_CAIXA", nullptr, false},
+    {"BANCO", nullptr, true},
+    {"PLANO_CONTAS", "PK_PLANO_CONTAS", true},
+};
+
 class Step9114 : public CatalogueFixture {
 protected:
     // The database as the alignment hands it to step 9114.
@@ -211,32 +233,12 @@ TEST_F(Step9114, leaves_every_object_of_the_data_model) {
         for (const auto& c : actualColumns(db(), table)) EXPECT_NE(c.column, gone) << table;
     }
 
-    struct Keyed {
-        const char* table;
-        const char* primaryKeyName;  // nullptr: unnamed
-        bool keyTrigger;
-    };
-    const Keyed keyed[] = {
-        {"BANCO_CONTA_BANCARIA", nullptr, false},
-        {"BANCO_CARTAO", nullptr, true},
-        {"RECIBO_PAGAR_CARTAO", nullptr, true},
-        {"RECIBO_PAGAR_CH_EMPR", nullptr, true},
-        {"RECIBO_PAGAR_CH_TERC", nullptr, true},
-        {"RECIBO_PAGAR_DEBITO", nullptr, true},
-        {"RECIBO_PAGAR_PGTOS", nullptr, true},
-        {"RECIBO_PAGAR_ITENS", nullptr, true},
-        {"FINANCEIRO_MOV", "PK_FINANCEIRO_MOV", true},
-        {"ETIQUETAS_BOBINA", "PK_ETIQUETAS_BOBINA", true},
-        {"CONTA_CAIXA", nullptr, false},
-        {"BANCO", nullptr, true},
-        {"PLANO_CONTAS", "PK_PLANO_CONTAS", true},
-    };
     std::vector<ExpectedTrigger> triggers = {
         {"CONTAS_PAGAR", "CONTAS_PAGAR_INSERT"},
         {"RECIBO_PAGAR", "RECIBO_PAGAR_ID"},
         {"RECIBO_PAGAR", "RECIBO_PAGAR_DELETE", "BEFORE DELETE"},
     };
-    for (const auto& k : keyed) {
+    for (const auto& k : kKeyed) {
         SCOPED_TRACE(k.table);
         const std::string table = k.table;
         const auto pk = primaryKey(db(), table);
@@ -303,4 +305,26 @@ TEST_F(Step9114, an_existing_nfce_serie_is_widened) {
 }
 
 }  // namespace
+}  // namespace quor::test
+
+namespace quor::test {
+
+ExpectedPart expectedStep9114() {
+    ExpectedPart p;
+    p.tables = createdTables();
+    p.columns = changedColumns();
+    p.triggers = {{"CONTAS_PAGAR", "CONTAS_PAGAR_INSERT"},
+                  {"RECIBO_PAGAR", "RECIBO_PAGAR_ID"},
+                  {"RECIBO_PAGAR", "RECIBO_PAGAR_DELETE", "BEFORE DELETE"}};
+    p.generators = {"RECIBO_PAGAR_GEN"};
+    for (const auto& k : kKeyed) {
+        const std::string name = k.primaryKeyName ? k.primaryKeyName : "";
+        if (k.keyTrigger)
+            p.keyed(k.table, name);
+        else
+            p.keys.push_back({k.table, name});
+    }
+    return p;
+}
+
 }  // namespace quor::test

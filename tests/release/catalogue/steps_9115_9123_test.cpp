@@ -2,6 +2,7 @@
 // a second run, and the cases where a step reads data, reports or writes Conexao.ini.
 #include <gtest/gtest.h>
 
+#include "expected_parts.h"
 #include "platform/ini_file.h"
 #include "steps_9115_9134_fixture.h"
 #include "steps_9115_9134_lines.h"
@@ -179,6 +180,22 @@ const std::vector<ExpectedTrigger> kGatilhos = {
     {"BENEFICIO_FISCAL_NCM", "BENEFICIO_FISCAL_NCM_ID"},
 };
 
+// Primary keys on ID ("" = declared without a name) and generators of the created tables.
+const std::vector<std::pair<std::string, std::string>> kChaves = {
+    {"TROCA", ""},
+    {"TROCA_ITENS", ""},
+    {"CLIENTES_CREDITO", "PK_CLIENTES_CREDITO"},
+    {"CLIENTES_DEPENDENTES", "PK_CLIENTES_DEPENDENTES"},
+    {"BENEFICIO_FISCAL", "PK_BENEFICIO_FISCAL"},
+    {"BENEFICIO_FISCAL_NCM", "PK_BENEFICIO_FISCAL_NCM"}};
+const std::vector<std::string> kGeradores = {"TROCA_GEN",
+                                             "TROCA_ITENS_GEN",
+                                             "CLIENTES_CREDITO_GEN",
+                                             "CLIENTES_DEPENDENTES_GEN",
+                                             "BENEFICIO_FISCAL_GEN",
+                                             "BENEFICIO_FISCAL_NCM_GEN",
+                                             "BOLETO_GEN"};
+
 class Steps9115a9123 : public StepsFixture {};
 
 TEST_F(Steps9115a9123, bring_a_9114_database_to_the_data_model_logging_exactly_their_lines) {
@@ -189,13 +206,7 @@ TEST_F(Steps9115a9123, bring_a_9114_database_to_the_data_model_logging_exactly_t
     EXPECT_EQ(columnDifferences(db(), tabelasCriadas()), std::vector<std::string>{});
     EXPECT_EQ(columnDifferences(db(), colunasAdicionadas(), false), std::vector<std::string>{});
     EXPECT_EQ(triggerDifferences(db(), kGatilhos), std::vector<std::string>{});
-    for (const auto& [tabela, pk] : std::vector<std::pair<std::string, std::string>>{
-             {"TROCA", ""},
-             {"TROCA_ITENS", ""},
-             {"CLIENTES_CREDITO", "PK_CLIENTES_CREDITO"},
-             {"CLIENTES_DEPENDENTES", "PK_CLIENTES_DEPENDENTES"},
-             {"BENEFICIO_FISCAL", "PK_BENEFICIO_FISCAL"},
-             {"BENEFICIO_FISCAL_NCM", "PK_BENEFICIO_FISCAL_NCM"}}) {
+    for (const auto& [tabela, pk] : kChaves) {
         const auto key = primaryKey(db(), tabela);
         ASSERT_TRUE(key) << tabela;
         EXPECT_EQ(key->columns, std::vector<std::string>{"ID"}) << tabela;
@@ -204,10 +215,7 @@ TEST_F(Steps9115a9123, bring_a_9114_database_to_the_data_model_logging_exactly_t
         else
             EXPECT_EQ(key->constraintName, pk);
     }
-    for (const char* gen :
-         {"TROCA_GEN", "TROCA_ITENS_GEN", "CLIENTES_CREDITO_GEN", "CLIENTES_DEPENDENTES_GEN",
-          "BENEFICIO_FISCAL_GEN", "BENEFICIO_FISCAL_NCM_GEN", "BOLETO_GEN"})
-        EXPECT_TRUE(generatorExists(db(), gen)) << gen;
+    for (const auto& gen : kGeradores) EXPECT_TRUE(generatorExists(db(), gen)) << gen;
     EXPECT_EQ(generatorValue(db(), "BOLETO_GEN"), 1);
     EXPECT_FALSE(procedureExists(db(), "SP_NOSSO_NUMERO"));
     for (const char* gone : {"LAYOUT", "CONT_REMESSA", "ABATIMENTO", "TIPO_CARTEIRA"}) {
@@ -449,4 +457,18 @@ TEST_F(Steps9115a9123, step_9123_loads_the_benefit_codes_before_its_eleventh_lin
 }
 
 }  // namespace
+}  // namespace quor::test
+
+namespace quor::test {
+
+ExpectedPart expectedSteps9115a9123() {
+    ExpectedPart p;
+    p.tables = tabelasCriadas();
+    p.columns = colunasAdicionadas();
+    p.triggers = kGatilhos;
+    p.generators = kGeradores;
+    for (const auto& [tabela, pk] : kChaves) p.keys.push_back({tabela, pk});
+    return p;
+}
+
 }  // namespace quor::test

@@ -2,6 +2,7 @@
 // a second run, and the cases where a step drops data, reads a setting or loads a script.
 #include <gtest/gtest.h>
 
+#include "expected_parts.h"
 #include "platform/ini_file.h"
 #include "steps_9115_9134_fixture.h"
 #include "steps_9115_9134_lines.h"
@@ -134,6 +135,17 @@ const std::vector<ExpectedTrigger> kGatilhos = {
     {"NFCE_RC190", "NFCE_RC190_ID"},
 };
 
+// Primary keys (table, name or "" when declared without one, column) and generators.
+const std::vector<std::tuple<std::string, std::string, std::string>> kChaves = {
+    {"NOTA_CTE", "PK_NOTA_CTE", "ID"},
+    {"IBPT", "PK_IBPT", "ID"},
+    {"IMG", "PK_IMG", "ID_PRODUTO"},
+    {"PLANO_CONTAS_GRUPOS", "PK_PLANO_CONTAS_GRUPOS", "ID"},
+    {"CLIENTES_ARQUIVOS", "PK_CLIENTES_ARQUIVOS", "ID"},
+    {"NFCE_RC190", "", "ID"}};
+const std::vector<std::string> kGeradores = {"NOTA_CTE_GEN", "IBPT_GEN", "PLANO_CONTAS_GRUPOS_GEN",
+                                             "CLIENTES_ARQUIVOS_GEN", "NFCE_RC190_GEN"};
+
 class Steps9125a9134 : public StepsFixture {
 protected:
     std::vector<std::string> linhasDe(void (*step)(release::StepContext&)) {
@@ -155,14 +167,7 @@ TEST_F(Steps9125a9134, bring_a_9123_database_to_the_data_model_logging_exactly_t
     EXPECT_EQ(columnDifferences(db(), tabelasCriadas()), std::vector<std::string>{});
     EXPECT_EQ(columnDifferences(db(), colunasAdicionadas(), false), std::vector<std::string>{});
     EXPECT_EQ(triggerDifferences(db(), kGatilhos), std::vector<std::string>{});
-    for (const auto& [tabela, pk, campo] :
-         std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"NOTA_CTE", "PK_NOTA_CTE", "ID"},
-             {"IBPT", "PK_IBPT", "ID"},
-             {"IMG", "PK_IMG", "ID_PRODUTO"},
-             {"PLANO_CONTAS_GRUPOS", "PK_PLANO_CONTAS_GRUPOS", "ID"},
-             {"CLIENTES_ARQUIVOS", "PK_CLIENTES_ARQUIVOS", "ID"},
-             {"NFCE_RC190", "", "ID"}}) {
+    for (const auto& [tabela, pk, campo] : kChaves) {
         const auto key = primaryKey(db(), tabela);
         ASSERT_TRUE(key) << tabela;
         EXPECT_EQ(key->columns, std::vector<std::string>{campo}) << tabela;
@@ -171,9 +176,7 @@ TEST_F(Steps9125a9134, bring_a_9123_database_to_the_data_model_logging_exactly_t
         else
             EXPECT_EQ(key->constraintName, pk);
     }
-    for (const char* gen : {"NOTA_CTE_GEN", "IBPT_GEN", "PLANO_CONTAS_GRUPOS_GEN",
-                            "CLIENTES_ARQUIVOS_GEN", "NFCE_RC190_GEN"})
-        EXPECT_TRUE(generatorExists(db(), gen)) << gen;
+    for (const auto& gen : kGeradores) EXPECT_TRUE(generatorExists(db(), gen)) << gen;
     EXPECT_FALSE(tableExists(db(), "DAV_RECEITA_DEPENDENTE"));
     EXPECT_EQ(
         scalarText("SELECT LIST(ID || ' ' || DESCRICAO_GRUPO, ', ') FROM (SELECT * FROM "
@@ -345,4 +348,18 @@ TEST_F(Steps9125a9134, step_9132_reloads_ncm_sh_between_its_own_lines) {
 }
 
 }  // namespace
+}  // namespace quor::test
+
+namespace quor::test {
+
+ExpectedPart expectedSteps9125a9134() {
+    ExpectedPart p;
+    p.tables = tabelasCriadas();
+    p.columns = colunasAdicionadas();
+    p.triggers = kGatilhos;
+    p.generators = kGeradores;
+    for (const auto& [tabela, pk, campo] : kChaves) p.keys.push_back({tabela, pk, {campo}});
+    return p;
+}
+
 }  // namespace quor::test
