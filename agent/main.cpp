@@ -24,18 +24,20 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 64;
 
-// Loads the configuration and sends the log's echo to standard output; false when it failed.
+// Loads the configuration and sends the log's echo to standard output, failures to standard
+// error; false when it failed.
 bool startHeadless() {
     TExtraController::setEcho([](const std::string& line) {
         std::fputs((line + "\n").c_str(), stdout);
         std::fflush(stdout);
     });
+    TExtraController::setFailureOutput(
+        [](const std::string& line) { std::fputs((line + "\n").c_str(), stderr); });
     try {
         setConfiguracao(TConfiguracaoController::PegaConfiguracao());
         return true;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return false;
+    } catch (const std::exception&) {
+        return false;  // the reason went to standard error with its log line
     }
 }
 
@@ -48,14 +50,14 @@ int backupNow() {
 
 int archiveNow() {
     if (!startHeadless()) return kExitFailed;
+    auto resultado = ResultadoEnvioMensal::Incompleto;
     try {
-        TEnvioMensalXML_R2Controller::executaEnvioMensal();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return kExitFailed;
+        resultado = TEnvioMensalXML_R2Controller::executaEnvioMensal();
+    } catch (const std::exception&) {
+        // The reason went to standard error with its log line.
     }
     TInstanciaController::GetInstance().Conexao().Desconectar();
-    return kExitOk;
+    return resultado == ResultadoEnvioMensal::Incompleto ? kExitFailed : kExitOk;
 }
 
 }  // namespace

@@ -31,22 +31,52 @@ struct SilentAbort : std::exception {
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 
-[[noreturn]] void fail(const std::string& logLine) {
-    TExtraController::GravaLog(logLine);
-    throw SilentAbort();
-}
-
 std::string quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
 
-void runJob(const TConfiguracaoVO& configuracao) {
-    TExtraController::GravaLog("Iniciando rotina de backup");
-    const std::string& base = configuracao.FCaminhoServidor;
+std::string describeLimit(std::chrono::milliseconds limit) {
+    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(limit);
+    if (minutes.count() > 0 && minutes == limit) return fmt::format("{} min", minutes.count());
+    return fmt::format("{} s", std::chrono::duration<double>(limit).count());
+}
 
-    const fs::path tool = fs::path(configuracao.FPathExecutavel) / kBackupTool;
-    TExtraController::GravaLog("caminho gbak.exe: " + tool.string());
-    if (!fs::exists(tool)) fail("gbak.exe não encontrado: " + tool.string());
+// One run of the job body. A run that fails after the tool was started removes what it left of
+// the backup file before logging why: on a full disk that frees the room the log line needs.
+class BackupRun {
+public:
+    explicit BackupRun(const TConfiguracaoVO& configuracao) : configuracao_(configuracao) {}
+
+    void run();
+
+    [[noreturn]] void fail(const std::string& logLine) {
+        discardPartialBackup();
+        TExtraController::GravaFalha(logLine);
+        throw SilentAbort();
+    }
+
+    void discardPartialBackup() {
+        if (backupFile_.empty()) return;
+        std::error_code error;
+        const auto status = fs::symlink_status(backupFile_, error);
+        // A folder of that name is not the tool's output: left alone.
+        if (!error && status.type() != fs::file_type::directory) fs::remove(backupFile_, error);
+        backupFile_.clear();
+    }
+
+private:
+    const TConfiguracaoVO& configuracao_;
+    fs::path backupFile_;  // set while a backup file of this run may exist
+};
+
+void BackupRun::run() {
+    TExtraController::GravaLog("Iniciando rotina de backup");
+    const std::string& base = configuracao_.FCaminhoServidor;
+
+    const fs::path tool = fs::path(configuracao_.FPathExecutavel) / kBackupTool;
+    const std::string toolText = escapeControl(tool.string());
+    TExtraController::GravaLog("caminho gbak.exe: " + toolText);
+    if (!fs::exists(tool)) fail("gbak.exe não encontrado: " + toolText);
 
     const fs::path out = combinePath(base, "R2");
     if (!fs::exists(out)) {
@@ -57,17 +87,23 @@ void runJob(const TConfiguracaoVO& configuracao) {
     const FileLock lock(out / "CopiaSeguranca.lock");
 
     const std::string prefix = "CopiaSeguranca_" + weekdayAbbreviation(dateOf(agentNow()));
-    const std::string database = backupDatabaseString(configuracao);
+    const std::string database = backupDatabaseString(configuracao_);
     const fs::path backupFile = out / (prefix + "_Quor.fbk");
     // The password reaches the tool through its environment, never its command line or the log.
-    TExtraController::GravaLog("Usando comando: " + tool.string() + " -b -v -user SYSDBA " +
-                               quoted(database) + " " + quoted(backupFile.string()));
+    TExtraController::GravaLog("Usando comando: " + toolText + " -b -v -user SYSDBA " +
+                               escapeControl(quoted(database) + " " + quoted(backupFile.string())));
 
     platform::ProcessOptions options;
     options.extraEnv = {{"ISC_USER", "SYSDBA"}, {"ISC_PASSWORD", agentDbPassword()}};
+    // A tool that hangs must not hold the lock, and with it every later backup, for good.
+    options.timeLimit = configuracao_.FLimiteBackup;
+    backupFile_ = backupFile;
     const auto result = platform::runAndWait(
         {tool.string(), "-b", "-v", "-user", "SYSDBA", database, backupFile.string()}, options);
     if (!result.started) fail("falha ao iniciar processo do gbak");
+    if (result.timedOut)
+        fail("gbak.exe excedeu o tempo limite (" + describeLimit(configuracao_.FLimiteBackup) +
+             ") e foi encerrado");
     // A tool killed by a signal reports the shell's code for it (128 + signal).
     const int exitCode = result.signal != 0 ? 128 + result.signal : result.exitCode;
     if (exitCode != 0) fail(fmt::format("gbak.exe finalizou com erro - código: {}", exitCode));
@@ -80,11 +116,17 @@ void runJob(const TConfiguracaoVO& configuracao) {
         archive.addFile(backupFile.filename().string(), backupFile);
         archive.commit();
     } catch (const std::exception& e) {
-        fail("erro ao zipar backup: " + reasonOf(e));
+        fail("erro ao zipar backup: " + escapeControl(reasonOf(e)));
     }
 
+    // The archive is in place: the backup is done whatever happens to the unzipped copy.
+    backupFile_.clear();
     TExtraController::GravaLog("removendo arquivo fbk");
-    fs::remove(backupFile);
+    std::error_code removeError;
+    fs::remove(backupFile, removeError);
+    if (removeError)
+        TExtraController::GravaFalha("não foi possível remover o arquivo fbk: " +
+                                     escapeControl(removeError.message()));
     TExtraController::GravaLog("backup concluido!");
 }
 
@@ -94,7 +136,8 @@ void writeErrorFile(const TConfiguracaoVO& configuracao, const std::string& mess
         appendToFile(
             combinePath(configuracao.FCaminhoServidor, "backup_error.log"),
             fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} - Erro ao gerar backup: {}\r\n",
-                        p.year, p.month, p.day, p.hour, p.minute, p.second, message));
+                        p.year, p.month, p.day, p.hour, p.minute, p.second,
+                        escapeControl(message)));
     } catch (...) {
         // Nothing is left to report to.
     }
@@ -117,14 +160,24 @@ RunningJobs& runningJobs() {
 BackupOutcome TBackupIntegraCorvaneController::GeraBackupDBIntegra() {
     const auto configuracao = Configuracao();
     if (!configuracao) return BackupOutcome::Failed;
+    BackupRun run(*configuracao);
+    std::string reason;
     try {
-        runJob(*configuracao);
+        run.run();
         return BackupOutcome::ArchiveWritten;
+    } catch (const SilentAbort& abort) {
+        reason = abort.what();  // its own line is in the log already
     } catch (const std::exception& e) {
-        writeErrorFile(*configuracao, reasonOf(e));
+        reason = reasonOf(e);
     } catch (...) {
-        writeErrorFile(*configuracao, "erro desconhecido");
+        reason = "erro desconhecido";
     }
+    if (reason != SilentAbort().what()) {
+        // No line of its own yet (R2 cannot be created, the database on another server...).
+        run.discardPartialBackup();
+        TExtraController::GerarException("Erro ao gerar backup!", reason, true);
+    }
+    writeErrorFile(*configuracao, reason);
     return BackupOutcome::Failed;
 }
 

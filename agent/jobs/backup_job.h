@@ -2,6 +2,8 @@
 // The database backup job: runs the backup tool beside the agent into R2, zips the result into
 // R2/CopiaSeguranca_<weekday>_Quor.zip (written under a temporary name, renamed when complete) and
 // removes the unzipped backup. Every step is logged; failures also go to backup_error.log.
+// The tool runs under the configured time limit (FLimiteBackup). A failed run removes what it
+// left of the backup file; failing to remove it after a good zip does not fail the backup.
 //
 // Two jobs never write the same files at once, also across processes: each holds a lock file in
 // R2 while it writes there, and a job that finds the lock taken waits for the running one and then

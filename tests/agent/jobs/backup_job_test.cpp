@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
+#include <cstring>
 #include <regex>
+#include <thread>
 
 #include "agent/agent_fixture.h"
 #include "platform/process.h"
@@ -186,7 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"unreachable_database", "real", "gbak.exe finalizou com erro - código: 1",
                     false},
         FailureCase{"success_without_file", "exit 0", "arquivo .fbk não foi gerado", false},
-        // The backup "file" is a folder: it exists but cannot be zipped.
+        // A failed run does not leave what it wrote of the backup filling R2.
+        FailureCase{"partial_backup_removed", "echo partial > \"$6\"\nexit 1",
+                    "gbak.exe finalizou com erro - código: 1", false},
+        // The backup "file" is a folder: it exists but cannot be zipped (and is not removed).
         FailureCase{"zip_fails", "mkdir \"$6\"", "erro ao zipar backup: ", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -206,11 +212,111 @@ TEST_F(BackupJobTest, jobs_started_together_run_one_after_the_other) {
     EXPECT_EQ(zip::listZip(archive()).size(), 1u);
 }
 
+// A mount made by a test and always undone (detached, so a busy one goes too).
+class ScopedMount {
+public:
+    ScopedMount(const std::string& source, const fs::path& target, const char* type,
+                unsigned long flags, const char* options)
+        : target_(target) {
+        mounted_ = ::mount(source.c_str(), target.c_str(), type, flags, options) == 0;
+        error_ = mounted_ ? 0 : errno;
+    }
+    ~ScopedMount() {
+        if (mounted_) ::umount2(target_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    std::string error() const { return std::strerror(error_); }
+
+private:
+    fs::path target_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+// Gone, or merely waiting to be reaped, within a few seconds (a kill is delivered when the
+// process is next scheduled).
+bool processEnds(pid_t pid) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string pidText, name, state;
+        if (!(stat >> pidText >> name >> state) || state == "Z") return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST_F(BackupJobTest, a_tool_past_its_time_limit_is_ended_and_the_lock_released) {
+    const auto childPid = agent.root() / "child.pid";
+    installScript("sleep 60 &\necho $! > \"" + childPid.string() +
+                  "\"\necho partial > \"$6\"\nwait");
+    auto limited = std::make_shared<TConfiguracaoVO>(*Configuracao());
+    limited->FLimiteBackup = std::chrono::seconds(1);
+    setConfiguracao(limited);
+    writeAll(archive(), "previous archive");
+
+    EXPECT_EQ(TBackuptIntegracaoController::executaBackup("3"), BackupOutcome::Failed);
+
+    EXPECT_EQ(agent.logMessages().back(), "gbak.exe excedeu o tempo limite (1 s) e foi encerrado");
+    EXPECT_EQ(readAll(archive()), "previous archive");
+    EXPECT_FALSE(fs::exists(backupFile()));
+    EXPECT_THAT(errorFileLines(),
+                ElementsAre("2025-03-15 11:05:00 - Erro ao gerar backup: Operation aborted\r"));
+    // What the tool started went with it.
+    EXPECT_TRUE(processEnds(std::stoi(readAll(childPid))));
+    // The lock is free: the next trigger runs at once.
+    installScript("echo copia > \"$6\"");
+    EXPECT_EQ(TBackuptIntegracaoController::executaBackup("3"), BackupOutcome::ArchiveWritten);
+}
+
+TEST_F(BackupJobTest, full_disk_keeps_the_previous_archive_removes_the_partial_backup_and_logs) {
+    installRealTool();
+    // R2 on a disk far smaller than the database's backup.
+    ScopedMount disk("tmpfs", agent.r2(), "tmpfs", 0, "size=64k,mode=0777");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting is not permitted here: " << disk.error();
+    writeAll(archive(), "previous archive");
+
+    EXPECT_EQ(TBackuptIntegracaoController::executaBackup("1"), BackupOutcome::Failed);
+
+    EXPECT_EQ(readAll(archive()), "previous archive");
+    EXPECT_FALSE(fs::exists(backupFile()));
+    // Logged once the partial backup had made room again.
+    EXPECT_EQ(agent.logMessages().back(), "gbak.exe finalizou com erro - código: 1");
+    EXPECT_THAT(errorFileLines(),
+                ElementsAre("2025-03-15 11:05:00 - Erro ao gerar backup: Operation aborted\r"));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(agent.r2()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_THAT(left, ElementsAre("BackupRetagurda_03_2025.log", "CopiaSeguranca.lock",
+                                  "CopiaSeguranca_sab_Quor.zip"));
+}
+
+TEST_F(BackupJobTest, a_backup_file_that_cannot_be_removed_after_the_zip_is_no_failure) {
+    installScript("echo copia > \"$6\"");
+    // A file mounted over the backup file's name: writable, but unlink fails (busy).
+    writeAll(backupFile(), "");
+    writeAll(agent.root() / "held.fbk", "");
+    ScopedMount pin((agent.root() / "held.fbk").string(), backupFile(), nullptr, MS_BIND, nullptr);
+    if (!pin.mounted()) GTEST_SKIP() << "mounting is not permitted here: " << pin.error();
+
+    EXPECT_EQ(TBackuptIntegracaoController::executaBackup("2"), BackupOutcome::ArchiveWritten);
+
+    const auto log = agent.logMessages();
+    EXPECT_THAT(log, Contains("não foi possível remover o arquivo fbk: Device or resource busy"));
+    EXPECT_EQ(log.back(), "backup concluido!");
+    EXPECT_EQ(zip::readZipEntry(archive(), "CopiaSeguranca_sab_Quor.fbk"), "copia\n");
+    EXPECT_FALSE(fs::exists(agent.dir() / "backup_error.log"));
+}
+
 TEST_F(BackupJobTest, remote_server_share_is_unreachable_and_the_job_fails) {
     installRealTool();
     agent.writeIni("SERVIDOR", "C:\\TAVIK\\QUOR\\QUOR.FDB", "3050");
     agent.loadConfiguration();
     EXPECT_EQ(TBackupIntegraCorvaneController::GeraBackupDBIntegra(), BackupOutcome::Failed);
+    // The reason is in the log of the agent's folder.
+    EXPECT_THAT(agent.logMessages(), Contains("ERRO: Erro ao gerar backup!"));
+    EXPECT_THAT(readAll(agent.r2() / "BackupRetagurda_03_2025.log"),
+                HasSubstr("Pasta de rede inacessível neste sistema: \\\\SERVIDOR\\TAVIK\\QUOR\\"));
     EXPECT_THAT(agent.logMessages(), Not(Contains("backup concluido!")));
     // Nothing is created under an oddly named local folder.
     for (const auto& entry : fs::directory_iterator(fs::current_path()))
