@@ -25,9 +25,10 @@ struct Child {
     fs::path output;
 };
 
-// Starts the agent's copy with its standard output and error in `output`.
+// Starts the agent's copy with its standard output and error in `output`, or its standard error
+// in `errorOutput` when given.
 Child spawnAgent(const fs::path& agentDir, const std::vector<std::string>& args,
-                 const fs::path& output) {
+                 const fs::path& output, const fs::path& errorOutput = {}) {
     std::vector<std::string> argv{(agentDir / "Cofrex").string()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
@@ -37,7 +38,11 @@ Child spawnAgent(const fs::path& agentDir, const std::vector<std::string>& args,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (errorOutput.empty())
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, errorOutput.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     Child child{-1, output};
     const int rc = posix_spawn(&child.pid, cargv[0], &actions, nullptr, cargv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -95,6 +100,43 @@ TEST_F(HeadlessTest, backup_now_without_the_tool_exits_1) {
     EXPECT_THAT(readAll(output()), HasSubstr(" - gbak.exe não encontrado: "));
     EXPECT_TRUE(backupArchives().empty());
 }
+
+struct SilentExitCase {
+    const char* name;
+    const char* reason;  // written to standard error and to the monthly log
+};
+
+class HeadlessFailureTest : public HeadlessTest,
+                            public ::testing::WithParamInterface<SilentExitCase> {};
+
+// Each of these used to end the run without a word where the operator looks.
+TEST_P(HeadlessFailureTest, backup_failure_reason_reaches_standard_error_and_the_log) {
+    const std::string name = GetParam().name;
+    if (name == "database_on_another_server") {
+        fs::create_symlink("/usr/bin/gbak", agent.dir() / "gbak");
+        agent.writeIni("SERVIDOR", "C:\\TAVIK\\QUOR\\QUOR.FDB", "3050");
+    } else if (name == "unreadable_conexao_ini") {
+        fs::remove(agent.dir() / "Conexao.ini");
+        fs::create_directories(agent.dir() / "Conexao.ini");
+    }
+    const auto errors = agent.root() / "erros.txt";
+    EXPECT_EQ(waitFor(spawnAgent(agent.dir(), {"--no-gui", "--backup-now"}, output(), errors)), 1);
+
+    EXPECT_THAT(readAll(errors), HasSubstr(GetParam().reason));
+    std::string log;
+    for (const auto& e : fs::directory_iterator(agent.r2()))
+        if (e.path().extension() == ".log") log += readAll(e.path());
+    EXPECT_THAT(log, HasSubstr(GetParam().reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SilentExits, HeadlessFailureTest,
+    ::testing::Values(
+        SilentExitCase{"database_on_another_server",
+                       "Pasta de rede inacessível neste sistema: \\\\SERVIDOR\\TAVIK\\QUOR\\"},
+        SilentExitCase{"unreadable_conexao_ini", "Ocorreu um erro ao tentar ler as configurações!"},
+        SilentExitCase{"backup_tool_missing", "gbak.exe não encontrado: "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeadlessTest, two_agents_never_write_the_backup_at_once) {
     const auto marks = agent.root() / "marks";
