@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -39,6 +41,46 @@ std::string describeLimit(std::chrono::milliseconds limit) {
     const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(limit);
     if (minutes.count() > 0 && minutes == limit) return fmt::format("{} min", minutes.count());
     return fmt::format("{} s", std::chrono::duration<double>(limit).count());
+}
+
+// A written archive that failed its read-back.
+struct ConferenceFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::function<void(const fs::path&)>& beforeReadBack() {
+    static std::function<void(const fs::path&)> hook;
+    return hook;
+}
+
+// gbak's backup files start with the program's record: record type 0, the backup format
+// attribute (2), its length (4) and the format version, little-endian.
+bool looksLikeDatabaseBackup(std::string_view head) {
+    if (head.size() < 7 || head[0] != 0 || head[1] != 2 || head[2] != 4) return false;
+    const auto byte = [&head](size_t i) { return static_cast<uint32_t>(uint8_t(head[i])); };
+    const uint32_t version = byte(3) | byte(4) << 8 | byte(5) << 16 | byte(6) << 24;
+    return version >= 1 && version < 100;
+}
+
+// Reads the new archive back before it may replace the last good one: its one entry must be
+// whole (CRC checked) and hold a database backup.
+void readBack(const fs::path& written, const std::string& entryName) {
+    if (beforeReadBack()) beforeReadBack()(written);
+    try {
+        const auto entries = zip::listZip(written);
+        if (entries.size() != 1 || entries[0].name != entryName)
+            throw ConferenceFailed("o arquivo não tem a entrada " + entryName);
+        std::string head;
+        zip::streamZipEntry(written, entryName, [&head](std::string_view chunk) {
+            if (head.size() < 16) head.append(chunk.substr(0, 16 - head.size()));
+        });
+        if (!looksLikeDatabaseBackup(head))
+            throw ConferenceFailed("o conteúdo não é um backup do banco de dados");
+    } catch (const ConferenceFailed&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ConferenceFailed(e.what());
+    }
 }
 
 // One run of the job body. A run that fails after the tool was started removes what it left of
@@ -111,10 +153,15 @@ void BackupRun::run() {
 
     TExtraController::GravaLog("zipando script do backup");
     try {
-        // Written under a temporary name: the previous archive stays until this one is complete.
+        // Written under a temporary name: the previous archive stays until this one is complete
+        // and read back.
+        const std::string entryName = backupFile.filename().string();
         zip::ZipWriter archive(out / (prefix + "_Quor.zip"));
-        archive.addFile(backupFile.filename().string(), backupFile);
-        archive.commit();
+        archive.addFile(entryName, backupFile);
+        archive.commit({}, [&entryName](const fs::path& written) { readBack(written, entryName); });
+    } catch (const ConferenceFailed& e) {
+        fail("backup descartado na conferência, o anterior foi mantido: " +
+             escapeControl(e.what()));
     } catch (const std::exception& e) {
         fail("erro ao zipar backup: " + escapeControl(reasonOf(e)));
     }
@@ -194,6 +241,11 @@ bool TBackupIntegraCorvaneController::GeraBackupDBIntegraThread() {
         jobs.ended.notify_all();
     }).detach();
     return true;
+}
+
+void TBackupIntegraCorvaneController::setAntesDaConferencia(
+    std::function<void(const fs::path&)> hook) {
+    beforeReadBack() = std::move(hook);
 }
 
 void TBackupIntegraCorvaneController::aguardaBackups() {

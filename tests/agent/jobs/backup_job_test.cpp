@@ -27,6 +27,11 @@ using ::testing::Not;
 
 constexpr auto kExecutable = fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec;
 
+// A stand-in tool's output that starts as the backup tool's files do (record 0, format
+// attribute 2 of 4 bytes, version 10), so it passes the archive's read-back.
+constexpr const char* kFakeBackup = "printf '\\000\\002\\004\\012\\000\\000\\000copia' > \"$6\"";
+const std::string kFakeBackupContent("\0\2\4\12\0\0\0copia", 12);
+
 // 2025-03-15 was a Saturday.
 LocalDateTime saturday() {
     return makeDateTime(2025, 3, 15, 11, 5, 0);
@@ -199,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BackupJobTest, jobs_started_together_run_one_after_the_other) {
     // Each run of the tool records its start and end; the lock must keep them from overlapping.
     const auto marks = agent.root() / "marks";
-    installScript("echo start >> \"" + marks.string() +
-                  "\"\nsleep 0.2\necho \"$6\" > \"$6\"\necho end >> \"" + marks.string() + "\"");
+    installScript("echo start >> \"" + marks.string() + "\"\nsleep 0.2\n" + kFakeBackup +
+                  "\necho end >> \"" + marks.string() + "\"");
     for (int i = 0; i < 3; ++i) TBackuptIntegracaoController::comandaBackpIntegra("2");
     TBackupIntegraCorvaneController::aguardaBackups();
 
@@ -264,7 +269,7 @@ TEST_F(BackupJobTest, a_tool_past_its_time_limit_is_ended_and_the_lock_released)
     // What the tool started went with it.
     EXPECT_TRUE(processEnds(std::stoi(readAll(childPid))));
     // The lock is free: the next trigger runs at once.
-    installScript("echo copia > \"$6\"");
+    installScript(kFakeBackup);
     EXPECT_EQ(TBackuptIntegracaoController::executaBackup("3"), BackupOutcome::ArchiveWritten);
 }
 
@@ -292,7 +297,7 @@ TEST_F(BackupJobTest, full_disk_keeps_the_previous_archive_removes_the_partial_b
 }
 
 TEST_F(BackupJobTest, a_backup_file_that_cannot_be_removed_after_the_zip_is_no_failure) {
-    installScript("echo copia > \"$6\"");
+    installScript(kFakeBackup);
     // A file mounted over the backup file's name: writable, but unlink fails (busy).
     writeAll(backupFile(), "");
     writeAll(agent.root() / "held.fbk", "");
@@ -304,8 +309,53 @@ TEST_F(BackupJobTest, a_backup_file_that_cannot_be_removed_after_the_zip_is_no_f
     const auto log = agent.logMessages();
     EXPECT_THAT(log, Contains("não foi possível remover o arquivo fbk: Device or resource busy"));
     EXPECT_EQ(log.back(), "backup concluido!");
-    EXPECT_EQ(zip::readZipEntry(archive(), "CopiaSeguranca_sab_Quor.fbk"), "copia\n");
+    EXPECT_EQ(zip::readZipEntry(archive(), "CopiaSeguranca_sab_Quor.fbk"), kFakeBackupContent);
     EXPECT_FALSE(fs::exists(agent.dir() / "backup_error.log"));
+}
+
+// An archive that does not read back as a whole database backup never replaces the last good one.
+TEST_F(BackupJobTest, a_bad_new_archive_is_discarded_and_the_previous_one_kept) {
+    struct Case {
+        const char* name;
+        bool realTool;
+        const char* reason;  // how the log line's reason starts
+    };
+    for (const Case& c :
+         {Case{"tool_writes_garbage_and_exits_0", false, "o conteúdo não é um backup do banco"},
+          Case{"bytes_flipped_before_the_swap", true, "Cannot read CopiaSeguranca_sab_Quor.fbk"}}) {
+        fs::remove(tool());
+        if (c.realTool)
+            installRealTool();
+        else
+            installScript("echo lixo > \"$6\"");
+        fs::remove(agent.dir() / "backup_error.log");
+        writeAll(archive(), "previous archive");
+        TBackupIntegraCorvaneController::setAntesDaConferencia([&c](const fs::path& written) {
+            if (!c.realTool) return;
+            std::fstream file(written, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(static_cast<std::streamoff>(fs::file_size(written) / 2));
+            file.write("\xff\x00\xff\x00\xff\x00\xff\x00", 8);
+        });
+
+        EXPECT_EQ(TBackuptIntegracaoController::executaBackup("1"), BackupOutcome::Failed)
+            << c.name;
+        TBackupIntegraCorvaneController::setAntesDaConferencia({});
+
+        EXPECT_EQ(readAll(archive()), "previous archive") << c.name;
+        EXPECT_FALSE(fs::exists(backupFile())) << c.name;
+        EXPECT_THAT(agent.logMessages().back(),
+                    ::testing::StartsWith(std::string("backup descartado na conferência, o "
+                                                      "anterior foi mantido: ") +
+                                          c.reason))
+            << c.name;
+        EXPECT_THAT(errorFileLines(),
+                    ElementsAre("2025-03-15 11:05:00 - Erro ao gerar backup: Operation aborted\r"))
+            << c.name;
+        // Nothing half-written is left beside the archive.
+        for (const auto& entry : fs::directory_iterator(agent.r2()))
+            EXPECT_FALSE(entry.path().filename().string().find(".tmp-") != std::string::npos)
+                << entry.path();
+    }
 }
 
 TEST_F(BackupJobTest, remote_server_share_is_unreachable_and_the_job_fails) {

@@ -142,7 +142,9 @@ TEST_F(HeadlessTest, two_agents_never_write_the_backup_at_once) {
     const auto marks = agent.root() / "marks";
     test::writeAll(agent.dir() / "gbak",
                    "#!/bin/sh\necho start >> \"" + marks.string() +
-                       "\"\nsleep 0.3\necho x > \"$6\"\necho end >> \"" + marks.string() + "\"\n",
+                       "\"\nsleep 0.3\nprintf '\\000\\002\\004\\012\\000\\000\\000x' > "
+                       "\"$6\"\necho end >> \"" +
+                       marks.string() + "\"\n",
                    fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
     const auto first = spawnAgent(agent.dir(), {"--no-gui", "--backup-now"}, agent.root() / "a");
     const auto second = spawnAgent(agent.dir(), {"--no-gui", "--backup-now"}, agent.root() / "b");
