@@ -138,6 +138,72 @@ INSTANTIATE_TEST_SUITE_P(
         SilentExitCase{"backup_tool_missing", "gbak.exe não encontrado: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct StatusCase {
+    const char* name;
+    int archiveAgeHours;  // -1: no archive; -2: R2 is not a readable folder
+    std::vector<std::string> extraArgs;
+    int exitCode;
+    const char* firstLine;  // how standard output starts
+};
+
+class StatusTest : public HeadlessTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(StatusTest, status_line_and_exit_code_follow_the_newest_backup) {
+    const auto& c = GetParam();
+    if (c.archiveAgeHours == -2) {
+        fs::remove_all(agent.r2());
+        test::writeAll(agent.r2(), "not a folder");
+    } else if (c.archiveAgeHours >= 0) {
+        test::writeAll(agent.r2() / "CopiaSeguranca_seg_Quor.zip", "older archive");
+        fs::last_write_time(agent.r2() / "CopiaSeguranca_seg_Quor.zip",
+                            fs::file_time_type::clock::now() - std::chrono::hours(200));
+        test::writeAll(agent.r2() / "CopiaSeguranca_ter_Quor.zip", std::string(2048, 'z'));
+        fs::last_write_time(agent.r2() / "CopiaSeguranca_ter_Quor.zip",
+                            fs::file_time_type::clock::now() -
+                                std::chrono::hours(c.archiveAgeHours) - std::chrono::minutes(1));
+        test::writeAll(agent.r2() / "XML_NFCe_01022025a28022025.zip", "");
+        test::writeAll(agent.r2() / "XML_NFe_01032025a31032025.zip", "");
+        test::writeAll(agent.dir() / "backup_error.log",
+                       "2025-03-10 11:00:00 - Erro ao gerar backup: Operation aborted\r\n");
+    }
+    std::vector<std::string> args{"--status"};
+    args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
+    const auto errors = agent.root() / "erros.txt";
+    EXPECT_EQ(waitFor(spawnAgent(agent.dir(), args, output(), errors)), c.exitCode);
+    const std::string out = readAll(output());
+    EXPECT_TRUE(out.starts_with(c.firstLine)) << out;
+    if (c.archiveAgeHours >= 0) {
+        EXPECT_THAT(out, HasSubstr("\nÚltima falha: 2025-03-10 11:00:00 - Erro ao gerar backup: "
+                                   "Operation aborted\n"));
+        EXPECT_THAT(out, HasSubstr("\nÚltimo período de XML arquivado: 03/2025\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Status, StatusTest,
+    ::testing::Values(
+        StatusCase{
+            "fresh_backup",
+            2,
+            {},
+            0,
+            "OK - último backup há 2h01min (CopiaSeguranca_ter_Quor.zip, 0.0 MB), limite 26h\n"},
+        StatusCase{"old_backup", 30, {}, 1, "WARNING - último backup há 30h01min "},
+        StatusCase{"old_backup_within_a_longer_limit",
+                   30,
+                   {"--max-age", "48"},
+                   0,
+                   "OK - último backup há 30h01min "},
+        StatusCase{"no_backup", -1, {}, 2, "CRITICAL - nenhum backup em "},
+        StatusCase{"unreadable_folder", -2, {}, 3, "UNKNOWN - estado dos backups ilegível: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessTest, usage_errors_of_status_exit_64) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--max-age", "5"}, {"--status", "--max-age", "0"}, {"--status", "--backup-now"}})
+        EXPECT_EQ(run(args), 64) << args.back();
+}
+
 TEST_F(HeadlessTest, two_agents_never_write_the_backup_at_once) {
     const auto marks = agent.root() / "marks";
     test::writeAll(agent.dir() / "gbak",
