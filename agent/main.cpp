@@ -1,11 +1,14 @@
 // Cofrex, the backup agent. Without options it opens its window and schedule; with --no-gui it
 // runs on servers without a desktop: one backup (--backup-now), the monthly XML archive
 // (--archive-now) or, with no action, the schedule itself. Exit codes: 0 done, 1 failed, 64 usage.
-// --status reports the backups for monitoring tools, with their exit codes (0 to 3).
+// --status reports the backups for monitoring tools, with their exit codes (0 to 3); --verify
+// restores a backup archive into a scratch database to prove it can be restored.
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <optional>
 
 #include "config/conexao.h"
 #include "config/configuracao.h"
@@ -13,6 +16,7 @@
 #include "jobs/backup_job.h"
 #include "jobs/backup_status.h"
 #include "jobs/envio_mensal_xml.h"
+#include "jobs/restore_check.h"
 #include "schedule/run_headless.h"
 #if defined(QUOR_WITH_GUI) && __has_include("ui/run_window.h")
 #define COFREX_HAS_WINDOW 1
@@ -63,6 +67,13 @@ int archiveNow() {
     return resultado == ResultadoEnvioMensal::Incompleto ? kExitFailed : kExitOk;
 }
 
+int verify(const std::string& archive) {
+    if (!startHeadless()) return kExitFailed;
+    std::optional<std::filesystem::path> chosen;
+    if (!archive.empty()) chosen = std::filesystem::absolute(archive);
+    return TTesteRestauracaoController::Executa(chosen) ? kExitOk : kExitFailed;
+}
+
 // The first line for monitoring tools, the details after; no log lines on standard output.
 int status(int maxAgeHours) {
     const auto maxAge = std::chrono::hours(maxAgeHours);
@@ -98,6 +109,12 @@ int main(int argc, char** argv) {
         app.add_option("--max-age", maxAgeHours, "Idade maxima do ultimo backup em horas (26)")
             ->check(CLI::Range(1, 24 * 366));
     maxAgeOption->needs(statusOption);
+    std::string verifyArchive;
+    auto* verifyOption = app.add_option("--verify", verifyArchive,
+                                        "Restaura o backup (padrao: o mais novo em R2) numa base "
+                                        "temporaria e confere; saida 0 quando restaurou")
+                             ->expected(0, 1);
+    verifyOption->excludes(backupOption)->excludes(archiveOption)->excludes(statusOption);
     statusOption->excludes(backupOption)->excludes(archiveOption);
     try {
         app.parse(argc, argv);
@@ -110,6 +127,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     if (statusWanted) return status(maxAgeHours);
+    if (verifyOption->count() > 0) return verify(verifyArchive);
     if (backup) return backupNow();
     if (archive) return archiveNow();
     if (noGui) return quor::agent::schedule::runHeadless();

@@ -115,7 +115,7 @@ void BackupRun::run() {
     TExtraController::GravaLog("Iniciando rotina de backup");
     const std::string& base = configuracao_.FCaminhoServidor;
 
-    const fs::path tool = fs::path(configuracao_.FPathExecutavel) / kBackupTool;
+    const fs::path tool = backupToolPath(configuracao_);
     const std::string toolText = escapeControl(tool.string());
     TExtraController::GravaLog("caminho gbak.exe: " + toolText);
     if (!fs::exists(tool)) fail("gbak.exe não encontrado: " + toolText);
@@ -135,13 +135,9 @@ void BackupRun::run() {
     TExtraController::GravaLog("Usando comando: " + toolText + " -b -v -user SYSDBA " +
                                escapeControl(quoted(database) + " " + quoted(backupFile.string())));
 
-    platform::ProcessOptions options;
-    options.extraEnv = {{"ISC_USER", "SYSDBA"}, {"ISC_PASSWORD", agentDbPassword()}};
-    // A tool that hangs must not hold the lock, and with it every later backup, for good.
-    options.timeLimit = configuracao_.FLimiteBackup;
     backupFile_ = backupFile;
-    const auto result = platform::runAndWait(
-        {tool.string(), "-b", "-v", "-user", "SYSDBA", database, backupFile.string()}, options);
+    const auto result = runBackupTool(
+        configuracao_, {"-b", "-v", "-user", "SYSDBA", database, backupFile.string()});
     if (!result.started) fail("falha ao iniciar processo do gbak");
     if (result.timedOut)
         fail("gbak.exe excedeu o tempo limite (" + describeLimit(configuracao_.FLimiteBackup) +
@@ -203,6 +199,22 @@ RunningJobs& runningJobs() {
 }
 
 }  // namespace
+
+fs::path backupToolPath(const TConfiguracaoVO& configuracao) {
+    return fs::path(configuracao.FPathExecutavel) / kBackupTool;
+}
+
+platform::ProcessResult runBackupTool(const TConfiguracaoVO& configuracao,
+                                      const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{backupToolPath(configuracao).string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    platform::ProcessOptions options;
+    // The password reaches the tool through its environment, never its command line.
+    options.extraEnv = {{"ISC_USER", "SYSDBA"}, {"ISC_PASSWORD", agentDbPassword()}};
+    // A tool that hangs must not hold the lock, and with it every later backup, for good.
+    options.timeLimit = configuracao.FLimiteBackup;
+    return platform::runAndWait(argv, options);
+}
 
 BackupOutcome TBackupIntegraCorvaneController::GeraBackupDBIntegra() {
     const auto configuracao = Configuracao();

@@ -13,8 +13,19 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "config/configuracao.h"
+#include "platform/process.h"
 
 namespace quor::agent {
+
+// The backup tool beside the agent.
+std::filesystem::path backupToolPath(const TConfiguracaoVO& configuracao);
+// Runs the backup tool with the arguments, as SYSDBA through its environment and under the
+// configured time limit.
+platform::ProcessResult runBackupTool(const TConfiguracaoVO& configuracao,
+                                      const std::vector<std::string>& arguments);
 
 // What a finished job reports.
 enum class BackupOutcome { ArchiveWritten, Failed };

@@ -204,6 +204,36 @@ TEST_F(HeadlessTest, usage_errors_of_status_exit_64) {
         EXPECT_EQ(run(args), 64) << args.back();
 }
 
+// The weekday archive a real backup leaves, restored into a scratch database; then the same
+// archive cut short.
+TEST_F(HeadlessTest, verify_restores_a_real_backup_and_fails_clearly_on_a_truncated_one) {
+    fs::create_symlink("/usr/bin/gbak", agent.dir() / "gbak");
+    ASSERT_EQ(run({"--no-gui", "--backup-now"}), 0);
+    const auto archives = backupArchives();
+    ASSERT_EQ(archives.size(), 1u);
+
+    EXPECT_EQ(run({"--verify"}), 0) << readAll(output());
+    EXPECT_THAT(readAll(output()),
+                HasSubstr(" - Teste de restauracao concluido: " + archives[0].string() + ", "));
+
+    const auto truncated = agent.root() / "cortado.zip";
+    const std::string whole = readAll(archives[0]);
+    test::writeAll(truncated, whole.substr(0, whole.size() / 2));
+    const auto errors = agent.root() / "erros.txt";
+    EXPECT_EQ(waitFor(spawnAgent(agent.dir(), {"--verify", truncated.string()}, output(), errors)),
+              1);
+    EXPECT_THAT(readAll(errors),
+                HasSubstr(" - ERRO: Teste de restauracao falhou: " + truncated.string() + "\r\n"));
+    std::string log;
+    for (const auto& e : fs::directory_iterator(agent.r2()))
+        if (e.path().extension() == ".log") log += readAll(e.path());
+    EXPECT_THAT(log, HasSubstr("Teste de restauracao concluido: "));
+    EXPECT_THAT(log, HasSubstr("ERRO: Teste de restauracao falhou: " + truncated.string()));
+    // No scratch database or folder is left behind.
+    for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with("cofrex-restauracao-")) << e.path();
+}
+
 TEST_F(HeadlessTest, two_agents_never_write_the_backup_at_once) {
     const auto marks = agent.root() / "marks";
     test::writeAll(agent.dir() / "gbak",
