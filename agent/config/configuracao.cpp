@@ -55,6 +55,22 @@ void readTimeLimit(const platform::IniFile& file, TConfiguracaoVO& vo) {
         &vo);
 }
 
+// COFREX/TESTE_RESTAURACAO_SEMANAL: a weekday as the backup archives name it.
+void readWeeklyRestore(const platform::IniFile& file, TConfiguracaoVO& vo) {
+    const std::string text = file.read("COFREX", "TESTE_RESTAURACAO_SEMANAL");
+    if (text.empty()) return;
+    for (unsigned day = 0; day < 7; ++day) {
+        const auto name = weekdayAbbreviation(std::chrono::sys_days{std::chrono::days(3 + day)});
+        if (text == name) {
+            vo.FDiaTesteRestauracao = day;
+            return;
+        }
+    }
+    TExtraController::GravaFalha("Valor inválido em COFREX/TESTE_RESTAURACAO_SEMANAL: " +
+                                     escapeControl(text) + "; teste de restauração desligado",
+                                 &vo);
+}
+
 std::atomic<std::shared_ptr<const TConfiguracaoVO>>& slot() {
     static std::atomic<std::shared_ptr<const TConfiguracaoVO>> configuracao;
     return configuracao;
@@ -77,6 +93,7 @@ std::shared_ptr<TConfiguracaoVO> TConfiguracaoController::PegaConfiguracao(
             vo->FServidorPathBase = file.read("CONEXAO", "RETAGUARDA");
             vo->FServidorPorta = text::toUpperLatin(file.read("CONEXAO", "PORTA"));
             readTimeLimit(file, *vo);
+            readWeeklyRestore(file, *vo);
         }
         // The agent runs on the database's own machine for 127.0.0.1 and for the embedded
         // engine (no server): the database folder is then its own folder.

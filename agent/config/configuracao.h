@@ -23,8 +23,11 @@ public:
     std::string FCaminhoServidor;   // the database folder as the agent reaches it, trailing sep.
     std::string FCaminhoServidorLocal;  // the agent's folder, with a trailing separator
     // The agent's own section of Conexao.ini, "COFREX" (the suite's programs ignore it):
-    // LIMITE_BACKUP_MINUTOS, past which a running backup tool is ended.
+    // LIMITE_BACKUP_MINUTOS, past which a running backup tool is ended;
     std::chrono::milliseconds FLimiteBackup = kLimiteBackupPadrao;
+    // TESTE_RESTAURACAO_SEMANAL (dom, seg, ... sab), the weekday whose first scheduled backup is
+    // followed by a test restore (0 = Sunday); empty: no test restores.
+    std::optional<unsigned> FDiaTesteRestauracao;
 };
 
 class TConfiguracaoController {

@@ -13,6 +13,7 @@
 #include "config/configuracao.h"
 #include "config/extra_controller.h"
 #include "jobs/backup_lock.h"
+#include "jobs/restore_check.h"
 #include "platform/process.h"
 #include "zip/zip_archive.h"
 
@@ -247,7 +248,8 @@ bool TBackupIntegraCorvaneController::GeraBackupDBIntegraThread() {
         ++jobs.count;
     }
     std::thread([&jobs] {
-        GeraBackupDBIntegra();
+        if (GeraBackupDBIntegra() == BackupOutcome::ArchiveWritten)
+            TTesteRestauracaoController::ExecutaSemanal();
         std::lock_guard lock(jobs.mutex);
         --jobs.count;
         jobs.ended.notify_all();

@@ -32,7 +32,8 @@ enum class BackupOutcome { ArchiveWritten, Failed };
 
 class TBackupIntegraCorvaneController {
 public:
-    // Starts the job body on a background thread of its own and returns true at once.
+    // Starts the job body on a background thread of its own and returns true at once; a job that
+    // wrote its archive is followed by the weekly test restore when one is due.
     static bool GeraBackupDBIntegraThread();
     // The job body, on the calling thread. Never throws.
     static BackupOutcome GeraBackupDBIntegra();

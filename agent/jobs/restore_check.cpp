@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <mutex>
 #include <random>
 
 #include "config/agent_files.h"
@@ -78,7 +79,27 @@ long restoreAndCount(const TConfiguracaoVO& configuracao, const fs::path& archiv
     return tables ? tables->asInt() : 0;
 }
 
+std::mutex& weeklyMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 }  // namespace
+
+void TTesteRestauracaoController::ExecutaSemanal() {
+    const auto configuracao = Configuracao();
+    if (!configuracao || !configuracao->FDiaTesteRestauracao) return;
+    const LocalDate today = dateOf(agentNow());
+    if (std::chrono::weekday{std::chrono::sys_days{today}}.c_encoding() !=
+        *configuracao->FDiaTesteRestauracao)
+        return;
+    // One test a day, whichever backup thread gets here first.
+    std::lock_guard lock(weeklyMutex());
+    static std::optional<LocalDate> lastRun;
+    if (lastRun == today) return;
+    lastRun = today;
+    Executa();
+}
 
 bool TTesteRestauracaoController::Executa(const std::optional<fs::path>& arquivo) {
     const auto configuracao = Configuracao();

@@ -13,6 +13,9 @@ public:
     // database opened and listed its tables. Logs "Teste de restauracao concluido: ..." or the
     // failure's "ERRO: " line with its reason. Never throws.
     static bool Executa(const std::optional<std::filesystem::path>& arquivo = std::nullopt);
+    // After a scheduled backup wrote its archive: the test restore of the newest archive when
+    // the configuration names today's weekday and none ran today in this process.
+    static void ExecutaSemanal();
 };
 
 }  // namespace quor::agent

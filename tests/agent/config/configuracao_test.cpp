@@ -129,5 +129,23 @@ TEST(Configuracao, backup_time_limit_comes_from_the_agents_own_section) {
     }
 }
 
+TEST(Configuracao, weekly_test_restore_is_off_unless_a_weekday_is_named) {
+    struct Case {
+        const char* value;  // nullptr = absent
+        std::optional<unsigned> day;
+    };
+    for (const auto& c : std::vector<Case>{
+             {nullptr, std::nullopt}, {"dom", 0u}, {"sab", 6u}, {"quarta", std::nullopt}}) {
+        quor::test::TempDir agent;
+        platform::IniFile ini(agent / "Conexao.ini");
+        ini.write("CONEXAO", "IP_SERVIDOR", "127.0.0.1");
+        if (c.value) ini.write("COFREX", "TESTE_RESTAURACAO_SEMANAL", c.value);
+        ini.save();
+        EXPECT_EQ(TConfiguracaoController::PegaConfiguracao(agent.path())->FDiaTesteRestauracao,
+                  c.day)
+            << (c.value ? c.value : "(absent)");
+    }
+}
+
 }  // namespace
 }  // namespace quor::agent

@@ -358,6 +358,32 @@ TEST_F(BackupJobTest, a_bad_new_archive_is_discarded_and_the_previous_one_kept) 
     }
 }
 
+// Saturday's first scheduled backup is followed by a test restore; the second is not, and
+// without the setting no backup is.
+TEST_F(BackupJobTest, weekly_test_restore_follows_the_first_scheduled_backup_of_its_day) {
+    installRealTool();
+    const auto countRestores = [this] {
+        const auto log = agent.logMessages();
+        return std::count_if(log.begin(), log.end(), [](const std::string& line) {
+            return line.starts_with("Teste de restauracao concluido: ");
+        });
+    };
+    TBackuptIntegracaoController::comandaBackpIntegra("2");
+    TBackupIntegraCorvaneController::aguardaBackups();
+    EXPECT_EQ(countRestores(), 0);
+
+    auto weekly = std::make_shared<TConfiguracaoVO>(*Configuracao());
+    weekly->FDiaTesteRestauracao = 6;  // sab
+    setConfiguracao(weekly);
+    for (const char* trigger : {"2", "3"}) {
+        TBackuptIntegracaoController::comandaBackpIntegra(trigger);
+        TBackupIntegraCorvaneController::aguardaBackups();
+    }
+    EXPECT_EQ(countRestores(), 1);
+    EXPECT_THAT(agent.logMessages(),
+                Contains("Teste de restauracao iniciado: " + archive().string()));
+}
+
 TEST_F(BackupJobTest, remote_server_share_is_unreachable_and_the_job_fails) {
     installRealTool();
     agent.writeIni("SERVIDOR", "C:\\TAVIK\\QUOR\\QUOR.FDB", "3050");
