@@ -1,0 +1,124 @@
+#include "jobs/restore_check.h"
+
+#include <fmt/format.h>
+
+#include <mutex>
+#include <random>
+
+#include "config/agent_files.h"
+#include "config/configuracao.h"
+#include "config/extra_controller.h"
+#include "db/connection.h"
+#include "db/connection_params.h"
+#include "jobs/backup_job.h"
+#include "jobs/backup_status.h"
+#include "zip/zip_archive.h"
+
+namespace quor::agent {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch folder the database server may create its file in (it runs as its own user), but
+// not list; removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::random_device random;
+        path_ = fs::temp_directory_path() / fmt::format("cofrex-restauracao-{:08x}", random());
+        fs::create_directory(path_);
+        fs::permissions(path_, fs::perms::owner_all | fs::perms::group_write |
+                                   fs::perms::group_exec | fs::perms::others_write |
+                                   fs::perms::others_exec);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+fs::path chosenArchive(const TConfiguracaoVO& configuracao,
+                       const std::optional<fs::path>& arquivo) {
+    if (arquivo) return *arquivo;
+    const auto estado = leEstadoBackups(configuracao);
+    if (!estado.ultimoBackup) throw AgentError("nenhum arquivo de backup em R2");
+    return estado.ultimoBackup->arquivo;
+}
+
+// Restores and opens; the number of user tables.
+long restoreAndCount(const TConfiguracaoVO& configuracao, const fs::path& archive) {
+    const auto entries = zip::listZip(archive);
+    if (entries.size() != 1) throw AgentError("o arquivo não tem uma única entrada");
+    ScratchFolder scratch;
+    const fs::path backup = scratch.path() / "copia.fbk";
+    zip::extractZipEntry(archive, entries[0].name, backup);
+    const std::string database =
+        db::ConnectionParams::composeDatabase(configuracao.FServidorIP, configuracao.FServidorPorta,
+                                              (scratch.path() / "restauracao.fdb").string());
+    const auto result = runBackupTool(configuracao, {"-c", backup.string(), database});
+    if (!result.started) throw AgentError("falha ao iniciar processo do gbak");
+    if (result.timedOut) throw AgentError("gbak.exe excedeu o tempo limite e foi encerrado");
+    if (result.exitCode != 0 || result.signal != 0)
+        throw AgentError(fmt::format("gbak.exe finalizou com erro - código: {}",
+                                     result.signal ? 128 + result.signal : result.exitCode));
+
+    db::ConnectionParams params;
+    params.database = database;
+    params.user = "SYSDBA";
+    params.password = agentDbPassword();
+    params.charset = "UTF8";
+    auto connection = db::Connection::open(params);
+    const auto tables = connection->scalar(
+        "SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+    connection->dropDatabase();
+    return tables ? tables->asInt() : 0;
+}
+
+std::mutex& weeklyMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
+void TTesteRestauracaoController::ExecutaSemanal() {
+    const auto configuracao = Configuracao();
+    if (!configuracao || !configuracao->FDiaTesteRestauracao) return;
+    const LocalDate today = dateOf(agentNow());
+    if (std::chrono::weekday{std::chrono::sys_days{today}}.c_encoding() !=
+        *configuracao->FDiaTesteRestauracao)
+        return;
+    // One test a day, whichever backup thread gets here first.
+    std::lock_guard lock(weeklyMutex());
+    static std::optional<LocalDate> lastRun;
+    if (lastRun == today) return;
+    lastRun = today;
+    Executa();
+}
+
+bool TTesteRestauracaoController::Executa(const std::optional<fs::path>& arquivo) {
+    const auto configuracao = Configuracao();
+    if (!configuracao) return false;
+    std::string archiveText = arquivo ? escapeControl(arquivo->string()) : "?";
+    try {
+        const fs::path archive = chosenArchive(*configuracao, arquivo);
+        archiveText = escapeControl(archive.string());
+        TExtraController::GravaLog("Teste de restauracao iniciado: " + archiveText);
+        const long tables = restoreAndCount(*configuracao, archive);
+        if (tables <= 0) throw AgentError("a base restaurada não tem tabelas");
+        TExtraController::GravaLog(
+            fmt::format("Teste de restauracao concluido: {}, {} tabelas", archiveText, tables));
+        return true;
+    } catch (const std::exception& e) {
+        TExtraController::GerarException("Teste de restauracao falhou: " + archiveText, e.what(),
+                                         true);
+    }
+    return false;
+}
+
+}  // namespace quor::agent
