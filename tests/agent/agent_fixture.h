@@ -21,6 +21,7 @@
 #include "sample_installation.h"
 #include "support/temp_dir.h"
 #include "support/test_database.h"
+#include "plumbing/build_primitives.h"
 #include "update_run/update_run.h"
 
 namespace quor::agent::test {
@@ -82,12 +83,12 @@ inline const fs::path& updatedDatabase() {
         SilentOperator op;
         release::TFDataModule data;
         release::UpdateRun run(data, op);
-        run.caminhoAtualizacao = s.installDir.string();
-        run.pastaRelease = s.releaseDir.string();
-        run.pegaPathDesktop = [] { return std::string(); };
+        run.settings.caminhoAtualizacao = s.installDir.string();
+        run.settings.pastaRelease = s.releaseDir.string();
+        run.settings.pegaPathDesktop = [] { return std::string(); };
         run.defineCaminhos();
         if (!run.PodeAtualizar()) throw std::runtime_error("the sample database cannot be updated");
-        run.UpdateVersaoBanco(std::to_string(release::kBuildRelease));
+        release::UpdateVersaoBanco(run.runner(), std::to_string(release::kBuildRelease));
         run.AlinhaBancoDados();
         return s.database;
     }();

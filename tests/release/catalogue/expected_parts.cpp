@@ -135,17 +135,17 @@ ExpectedPart expectedGateColumns() {
 }
 
 const std::vector<RegisteredPart>& registeredParts() {
-    // The Parts of builds 9135 to 9169 (3.9, 3.4, 3.10, 3.5, 3.6) join here, in build order,
-    // as their expectations are written.
     static const std::vector<RegisteredPart> parts = {
-        {"3.1 (named structures)", expectedNamedStructures},
-        {"1.4 (columns the gates add)", expectedGateColumns},
-        {"3.2 (9114)", expectedStep9114},
-        {"3.11 (9115-9123)", expectedSteps9115a9123},
-        {"3.3 (9125-9134)", expectedSteps9125a9134},
-        {"3.7 (9170)", expectedStep9170},
-        {"3.12 (9172)", expectedStep9172},
-        {"3.8 (9173-9175)", expectedSteps9173a9175},
+        {"named structures", expectedNamedStructures},
+        {"columns the gates add", expectedGateColumns},
+        {"9114", expectedStep9114},
+        {"9115-9123", expectedSteps9115a9123},
+        {"9125-9134", expectedSteps9125a9134},
+        {"9135-9151", expectedSteps9135a9151},
+        {"9152-9169", expectedSteps9152a9169},
+        {"9170", expectedStep9170},
+        {"9172", expectedStep9172},
+        {"9173-9175", expectedSteps9173a9175},
     };
     return parts;
 }

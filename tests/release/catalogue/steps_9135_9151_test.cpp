@@ -342,3 +342,27 @@ TEST_F(Steps9135a9151, step_9151_fills_the_193_service_codes_once) {
 
 }  // namespace
 }  // namespace quor::test
+
+namespace quor::test {
+
+ExpectedPart expectedSteps9135a9151() {
+    ExpectedPart p;
+    p.tables = tabelasCriadas();
+    p.columns = colunasAdicionadas();
+    for (const auto& tabela : tabelasComChave()) {
+        p.generators.push_back(tabela + "_GEN");
+        p.triggers.push_back({tabela, tabela + "_ID"});
+    }
+    p.triggers.push_back({"WHATSAPP", "WHATSAPP_ENVIO_WHATS", "AFTER INSERT"});
+    for (const auto& [tabela, nome] : chavesPrimarias()) p.keys.push_back({tabela, nome});
+    // "TABLE(COLUMN) ASC": the index's table and its one column.
+    for (const auto& [nome, definicao] : indices()) {
+        const auto abre = definicao.find('(');
+        const auto fecha = definicao.find(')');
+        p.indexes.push_back({definicao.substr(0, abre), nome,
+                             {definicao.substr(abre + 1, fecha - abre - 1)}});
+    }
+    return p;
+}
+
+}  // namespace quor::test

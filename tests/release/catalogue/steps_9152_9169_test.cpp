@@ -541,3 +541,20 @@ TEST_F(Steps9152a9169, step_9169_numbers_the_static_pix_form_above_each_table_ma
 
 }  // namespace
 }  // namespace quor::test
+
+namespace quor::test {
+
+ExpectedPart expectedSteps9152a9169() {
+    ExpectedPart p;
+    p.tables = tabelasCriadas();
+    p.columns = colunasAdicionadas();
+    for (const auto& g : gatilhos()) {
+        p.triggers.push_back(g);
+        p.generators.push_back(g.table + "_GEN");
+    }
+    for (const auto& i : kIndices) p.indexes.push_back({i.tabela, i.nome, {i.coluna}});
+    p.procedures = {"SP_RATEIO_NFCE"};
+    return p;
+}
+
+}  // namespace quor::test

@@ -1,5 +1,5 @@
 // Headless updates of sample installations to the release build: each reaches its end text, and
-// the database of a run from 9100 holds the whole structure that every catalogue Part's data
+// the database of a run from 9100 holds the whole structure that every catalogue step group's data
 // model promises, compared in one piece.
 #include <gtest/gtest.h>
 
