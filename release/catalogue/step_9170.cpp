@@ -2,6 +2,7 @@
 // delivery integration, the quote payment forms, backup settings, the R2 mark of four document
 // tables, three permission modules, PIX fees, a stock indicator, prize draws and lent items.
 #include "catalogue/catalogue.h"
+#include "catalogue/keyed_table.h"
 #include "catalogue/steps_9170_9175_support.h"
 
 namespace quor::release {

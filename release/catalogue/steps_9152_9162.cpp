@@ -2,6 +2,7 @@
 // PIX networks, delivery address and medicine batch columns, the 2023 ICMS rates, the benefit
 // codes of GO and DF, the 2023 NCM table and the NFC-e apportionment procedure.
 #include "catalogue/catalogue.h"
+#include "catalogue/keyed_table.h"
 #include "catalogue/named_structures_ddl.h"
 #include "catalogue/steps_9115_9123_support.h"
 #include "catalogue/steps_9152_9169_support.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/keyed_table.h"
 #include "catalogue/named_structures_ddl.h"
 #include "catalogue/steps_9152_9169_support.h"
 #include "catalogue/steps_9163_9169_tables.h"

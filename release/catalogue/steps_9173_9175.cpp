@@ -3,6 +3,7 @@
 // the monthly XML mark the backup agent keeps, operation natures, and the 2025 ICMS and FCP
 // rates.
 #include "catalogue/catalogue.h"
+#include "catalogue/keyed_table.h"
 #include "catalogue/steps_9170_9175_support.h"
 #include "reference_data/row_helpers.h"
 
