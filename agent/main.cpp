@@ -1,7 +1,9 @@
 // Cofrex, the backup agent. Without options it opens its window and schedule; with --no-gui it
 // runs on servers without a desktop: one backup (--backup-now), the monthly XML archive
 // (--archive-now) or, with no action, the schedule itself. Exit codes: 0 done, 1 failed, 64 usage.
+// --status reports the backups for monitoring tools, with their exit codes (0 to 3).
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -9,6 +11,7 @@
 #include "config/configuracao.h"
 #include "config/extra_controller.h"
 #include "jobs/backup_job.h"
+#include "jobs/backup_status.h"
 #include "jobs/envio_mensal_xml.h"
 #include "schedule/run_headless.h"
 #if defined(QUOR_WITH_GUI) && __has_include("ui/run_window.h")
@@ -24,18 +27,20 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 64;
 
-// Loads the configuration and sends the log's echo to standard output; false when it failed.
+// Loads the configuration and sends the log's echo to standard output, failures to standard
+// error; false when it failed.
 bool startHeadless() {
     TExtraController::setEcho([](const std::string& line) {
         std::fputs((line + "\n").c_str(), stdout);
         std::fflush(stdout);
     });
+    TExtraController::setFailureOutput(
+        [](const std::string& line) { std::fputs((line + "\n").c_str(), stderr); });
     try {
         setConfiguracao(TConfiguracaoController::PegaConfiguracao());
         return true;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return false;
+    } catch (const std::exception&) {
+        return false;  // the reason went to standard error with its log line
     }
 }
 
@@ -48,14 +53,29 @@ int backupNow() {
 
 int archiveNow() {
     if (!startHeadless()) return kExitFailed;
+    auto resultado = ResultadoEnvioMensal::Incompleto;
     try {
-        TEnvioMensalXML_R2Controller::executaEnvioMensal();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return kExitFailed;
+        resultado = TEnvioMensalXML_R2Controller::executaEnvioMensal();
+    } catch (const std::exception&) {
+        // The reason went to standard error with its log line.
     }
     TInstanciaController::GetInstance().Conexao().Desconectar();
-    return kExitOk;
+    return resultado == ResultadoEnvioMensal::Incompleto ? kExitFailed : kExitOk;
+}
+
+// The first line for monitoring tools, the details after; no log lines on standard output.
+int status(int maxAgeHours) {
+    const auto maxAge = std::chrono::hours(maxAgeHours);
+    try {
+        const auto configuracao = TConfiguracaoController::PegaConfiguracao();
+        const auto relatorio =
+            relatorioStatus(*configuracao, maxAge, std::chrono::system_clock::now());
+        std::fputs(relatorio.texto.c_str(), stdout);
+        return static_cast<int>(relatorio.situacao);
+    } catch (const std::exception& e) {
+        std::printf("UNKNOWN - configuração ilegível: %s\n", escapeControl(e.what()).c_str());
+        return static_cast<int>(Situacao::Unknown);
+    }
 }
 
 }  // namespace
@@ -69,6 +89,16 @@ int main(int argc, char** argv) {
     auto* archiveOption =
         app.add_flag("--archive-now", archive, "Gera o arquivo mensal dos XMLs e termina");
     backupOption->excludes(archiveOption);
+    bool statusWanted = false;
+    int maxAgeHours = 26;
+    auto* statusOption = app.add_flag(
+        "--status", statusWanted,
+        "Estado dos backups para monitoramento (saida 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN)");
+    auto* maxAgeOption =
+        app.add_option("--max-age", maxAgeHours, "Idade maxima do ultimo backup em horas (26)")
+            ->check(CLI::Range(1, 24 * 366));
+    maxAgeOption->needs(statusOption);
+    statusOption->excludes(backupOption)->excludes(archiveOption);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -79,6 +109,7 @@ int main(int argc, char** argv) {
         std::fputs("--backup-now e --archive-now exigem --no-gui\n", stderr);
         return kExitUsage;
     }
+    if (statusWanted) return status(maxAgeHours);
     if (backup) return backupNow();
     if (archive) return archiveNow();
     if (noGui) return quor::agent::schedule::runHeadless();

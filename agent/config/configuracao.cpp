@@ -32,6 +32,29 @@ std::string sharePath(const std::string& server, std::string folder) {
     return "\\\\" + server + "\\" + folder + (folder.empty() ? "" : "\\");
 }
 
+// COFREX/LIMITE_BACKUP_MINUTOS: a whole number of minutes from 1 to 10 days' worth.
+void readTimeLimit(const platform::IniFile& file, TConfiguracaoVO& vo) {
+    const std::string text = file.read("COFREX", "LIMITE_BACKUP_MINUTOS");
+    if (text.empty()) return;
+    size_t used = 0;
+    long minutes = 0;
+    try {
+        minutes = std::stol(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == text.size() && minutes > 0 && minutes <= 14400) {
+        vo.FLimiteBackup = std::chrono::minutes(minutes);
+        return;
+    }
+    TExtraController::GravaFalha(
+        "Valor inválido em COFREX/LIMITE_BACKUP_MINUTOS: " + escapeControl(text) + "; usando " +
+            std::to_string(
+                std::chrono::duration_cast<std::chrono::minutes>(vo.FLimiteBackup).count()) +
+            " minutos",
+        &vo);
+}
+
 std::atomic<std::shared_ptr<const TConfiguracaoVO>>& slot() {
     static std::atomic<std::shared_ptr<const TConfiguracaoVO>> configuracao;
     return configuracao;
@@ -53,6 +76,7 @@ std::shared_ptr<TConfiguracaoVO> TConfiguracaoController::PegaConfiguracao(
             // A path keeps its own spelling: file names are case-sensitive here.
             vo->FServidorPathBase = file.read("CONEXAO", "RETAGUARDA");
             vo->FServidorPorta = text::toUpperLatin(file.read("CONEXAO", "PORTA"));
+            readTimeLimit(file, *vo);
         }
         // The agent runs on the database's own machine for 127.0.0.1 and for the embedded
         // engine (no server): the database folder is then its own folder.
@@ -63,8 +87,9 @@ std::shared_ptr<TConfiguracaoVO> TConfiguracaoController::PegaConfiguracao(
                 sharePath(vo->FServidorIP, databaseFolder(vo->FServidorPathBase));
         vo->FCaminhoServidorLocal = vo->FPathExecutavel;
     } catch (const std::exception& e) {
+        // Not loaded yet: the line goes to the log of the agent's folder, when known.
         TExtraController::GerarException("Ocorreu um erro ao tentar ler as configurações!",
-                                         e.what(), false);
+                                         e.what(), false, vo.get());
     }
     return vo;
 }

@@ -1,12 +1,17 @@
 #pragma once
 // The agent's configuration record, built once at start-up from its own folder and the suite's
 // Conexao.ini, and the process-wide slot that holds it afterwards.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace quor::agent {
+
+// The backup tool's time limit when Conexao.ini does not set one: generous, as the backup of a
+// large database takes hours.
+inline constexpr std::chrono::hours kLimiteBackupPadrao{8};
 
 class TConfiguracaoVO {
 public:
@@ -17,13 +22,17 @@ public:
     std::string FNomeArquivoLog;    // "BackupRetagurda"
     std::string FCaminhoServidor;   // the database folder as the agent reaches it, trailing sep.
     std::string FCaminhoServidorLocal;  // the agent's folder, with a trailing separator
+    // The agent's own section of Conexao.ini, "COFREX" (the suite's programs ignore it):
+    // LIMITE_BACKUP_MINUTOS, past which a running backup tool is ended.
+    std::chrono::milliseconds FLimiteBackup = kLimiteBackupPadrao;
 };
 
 class TConfiguracaoController {
 public:
     // Reads Conexao.ini beside the agent (agentDir, or the running executable's folder). A missing
-    // file or key gives empty settings. On a read failure logs "ERRO: Ocorreu um erro ao tentar
-    // ler as configurações!" and throws AgentError.
+    // file or key gives empty settings; an invalid time limit is logged and the default kept.
+    // On a read failure logs "ERRO: Ocorreu um erro ao tentar ler as configurações!" (into the
+    // agent's R2 when it exists) and throws AgentError.
     static std::shared_ptr<TConfiguracaoVO> PegaConfiguracao(
         const std::optional<std::filesystem::path>& agentDir = std::nullopt);
 };

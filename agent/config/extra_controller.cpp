@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "config/agent_files.h"
+#include "config/log_throttle.h"
 
 namespace quor::agent {
 
@@ -13,48 +14,92 @@ namespace chr = std::chrono;
 
 namespace {
 
-// One lock for the file append and the echo: lines from the window's thread and the backup
-// thread never interleave, and echoes arrive in the file's order.
-std::mutex& logMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
+// One lock for the throttle, the file append and the echo: lines from the window's thread and the
+// backup thread never interleave, and echoes arrive in the file's order.
+struct LogState {
+    std::mutex mutex;
+    LogEcho echo;
+    LogEcho failureOutput;
+    LogThrottle throttle;
+    std::filesystem::path throttledFile;  // each log file starts with every error in full
+};
 
-LogEcho& echoTarget() {
-    static LogEcho echo;
-    return echo;
+LogState& logState() {
+    static LogState* state = new LogState();  // outlives detached backup threads at exit
+    return *state;
 }
 
 std::string slice(const std::string& s, size_t from, size_t count) {
     return from < s.size() ? s.substr(from, count) : std::string();
 }
 
-}  // namespace
-
-void TExtraController::GravaLog(const std::string& Msg) {
+// Writes one admitted message; false when the file could not be written.
+bool appendLine(const TConfiguracaoVO* configuracao, LocalDateTime now, const std::string& text) {
+    if (!configuracao || configuracao->FPathExecutavel.empty()) return false;
     try {
-        const auto configuracao = Configuracao();
-        if (!configuracao) return;
-        const auto now = agentNow();
-        const std::string echoText = formatLogMoment(now) + " - " + Msg;
-        std::lock_guard lock(logMutex());
-        appendToFile(logFilePath(*configuracao, now), "-- " + echoText + "\r\n");
-        if (echoTarget()) echoTarget()(echoText);
+        appendToFile(TExtraController::logFilePath(*configuracao, now), "-- " + text + "\r\n");
+        return true;
     } catch (...) {
-        // A line that cannot be written is lost, on the window too.
+        return false;
     }
 }
 
+void writeLog(const std::string& Msg, bool failure, const TConfiguracaoVO* destino) {
+    try {
+        const auto loaded = Configuracao();
+        const TConfiguracaoVO* configuracao = loaded ? loaded.get() : destino;
+        const auto now = agentNow();
+        auto& state = logState();
+        std::lock_guard lock(state.mutex);
+        auto file = configuracao ? TExtraController::logFilePath(*configuracao, now)
+                                 : std::filesystem::path();
+        if (file != state.throttledFile) {
+            state.throttle = LogThrottle();
+            state.throttledFile = std::move(file);
+        }
+        for (const auto& message : state.throttle.admit(Msg, now)) {
+            const std::string echoText = formatLogMoment(now) + " - " + message;
+            const bool written = appendLine(configuracao, now, echoText);
+            // A line that cannot be written is lost, on the window too, unless it is a failure:
+            // its reason must reach the operator.
+            if (failure && state.failureOutput) {
+                state.failureOutput(echoText);
+            } else if ((written || failure) && state.echo) {
+                state.echo(echoText);
+            }
+        }
+    } catch (...) {
+        // Logging never raises.
+    }
+}
+
+}  // namespace
+
+void TExtraController::GravaLog(const std::string& Msg) {
+    writeLog(Msg, false, nullptr);
+}
+
+void TExtraController::GravaFalha(const std::string& Msg, const TConfiguracaoVO* destino) {
+    writeLog(Msg, true, destino);
+}
+
 void TExtraController::GerarException(const std::string& Msg, const std::string& E,
-                                      bool ExceptTratato) {
-    const std::string text = Msg + "\r\n" + E;
-    GravaLog("ERRO: " + text);
+                                      bool ExceptTratato, const TConfiguracaoVO* destino) {
+    const std::string text = Msg + "\r\n" + escapeControl(E);
+    GravaFalha("ERRO: " + text, destino);
     if (!ExceptTratato) throw AgentError(text);
 }
 
 void TExtraController::setEcho(LogEcho echo) {
-    std::lock_guard lock(logMutex());
-    echoTarget() = std::move(echo);
+    auto& state = logState();
+    std::lock_guard lock(state.mutex);
+    state.echo = std::move(echo);
+}
+
+void TExtraController::setFailureOutput(LogEcho output) {
+    auto& state = logState();
+    std::lock_guard lock(state.mutex);
+    state.failureOutput = std::move(output);
 }
 
 std::filesystem::path TExtraController::logFilePath(const TConfiguracaoVO& configuracao,
@@ -135,6 +180,25 @@ LocalDate TExtraController::MenorDataValida(uint16_t Ano, uint16_t Mes, uint16_t
     const chr::year_month_day_last last{chr::year(Ano) / chr::month(Mes) / chr::last};
     const chr::day day{Dia};
     return LocalDate{chr::year(Ano), chr::month(Mes), day > last.day() ? last.day() : day};
+}
+
+std::string escapeControl(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (byte < 0x20 || byte == 0x7f)
+            out += fmt::format("\\x{:02X}", byte);
+        else
+            out += c;
+    }
+    return out;
 }
 
 std::string formatLogMoment(LocalDateTime moment) {

@@ -27,12 +27,23 @@ public:
     // Appends "-- dd/mm hh:nn:ss:zzz - Msg" CR LF to R2/BackupRetagurda_MM_YYYY.log of the
     // agent's folder, then echoes. Appends are serialised within the process. Never throws: a
     // line that cannot be written (no configuration yet, no R2 folder) is lost, echo included.
+    // The same error logged again and again is written once and then summarised with its count
+    // every LogThrottle::kCalmInterval (config/log_throttle.h).
     static void GravaLog(const std::string& Msg);
-    // Logs "ERRO: " + Msg + CR LF + E; unless ExceptTratato, throws AgentError(Msg + CR LF + E).
-    static void GerarException(const std::string& Msg, const std::string& E, bool ExceptTratato);
+    // A failure's reason: logged like GravaLog, and it reaches the operator even when the log
+    // file cannot be written: through the failure output when one is set (standard error when
+    // headless), else through the echo (the window's memo). `destino` names the configuration
+    // whose log receives it when the process-wide one is not loaded yet.
+    static void GravaFalha(const std::string& Msg, const TConfiguracaoVO* destino = nullptr);
+    // GravaFalha("ERRO: " + Msg + CR LF + E) with E's control characters escaped; unless
+    // ExceptTratato, throws AgentError(Msg + CR LF + E).
+    static void GerarException(const std::string& Msg, const std::string& E, bool ExceptTratato,
+                               const TConfiguracaoVO* destino = nullptr);
 
     // Where echoes go (the window's label and memo, or standard output); empty = nowhere.
     static void setEcho(LogEcho echo);
+    // Where failures go instead of the echo (standard error when headless); empty = the echo.
+    static void setFailureOutput(LogEcho output);
     // The log file for a moment.
     static std::filesystem::path logFilePath(const TConfiguracaoVO& configuracao,
                                              LocalDateTime moment);
@@ -54,6 +65,10 @@ public:
     // Dia/Mes/Ano, or the month's last day when Dia is past it. Dia >= 1.
     static LocalDate MenorDataValida(uint16_t Ano, uint16_t Mes, uint16_t Dia);
 };
+
+// A value read from the database or a file, as a log line may hold it: CR, LF and tab written as
+// \r \n \t, other control characters as \xHH, so a value can never start a line of its own.
+std::string escapeControl(std::string_view value);
 
 // "dd/mm hh:nn:ss:zzz", the moment format of log lines and echoes.
 std::string formatLogMoment(LocalDateTime moment);

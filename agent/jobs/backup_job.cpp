@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -31,22 +33,92 @@ struct SilentAbort : std::exception {
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 
-[[noreturn]] void fail(const std::string& logLine) {
-    TExtraController::GravaLog(logLine);
-    throw SilentAbort();
-}
-
 std::string quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
 
-void runJob(const TConfiguracaoVO& configuracao) {
-    TExtraController::GravaLog("Iniciando rotina de backup");
-    const std::string& base = configuracao.FCaminhoServidor;
+std::string describeLimit(std::chrono::milliseconds limit) {
+    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(limit);
+    if (minutes.count() > 0 && minutes == limit) return fmt::format("{} min", minutes.count());
+    return fmt::format("{} s", std::chrono::duration<double>(limit).count());
+}
 
-    const fs::path tool = fs::path(configuracao.FPathExecutavel) / kBackupTool;
-    TExtraController::GravaLog("caminho gbak.exe: " + tool.string());
-    if (!fs::exists(tool)) fail("gbak.exe não encontrado: " + tool.string());
+// A written archive that failed its read-back.
+struct ConferenceFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::function<void(const fs::path&)>& beforeReadBack() {
+    static std::function<void(const fs::path&)> hook;
+    return hook;
+}
+
+// gbak's backup files start with the program's record: record type 0, the backup format
+// attribute (2), its length (4) and the format version, little-endian.
+bool looksLikeDatabaseBackup(std::string_view head) {
+    if (head.size() < 7 || head[0] != 0 || head[1] != 2 || head[2] != 4) return false;
+    const auto byte = [&head](size_t i) { return static_cast<uint32_t>(uint8_t(head[i])); };
+    const uint32_t version = byte(3) | byte(4) << 8 | byte(5) << 16 | byte(6) << 24;
+    return version >= 1 && version < 100;
+}
+
+// Reads the new archive back before it may replace the last good one: its one entry must be
+// whole (CRC checked) and hold a database backup.
+void readBack(const fs::path& written, const std::string& entryName) {
+    if (beforeReadBack()) beforeReadBack()(written);
+    try {
+        const auto entries = zip::listZip(written);
+        if (entries.size() != 1 || entries[0].name != entryName)
+            throw ConferenceFailed("o arquivo não tem a entrada " + entryName);
+        std::string head;
+        zip::streamZipEntry(written, entryName, [&head](std::string_view chunk) {
+            if (head.size() < 16) head.append(chunk.substr(0, 16 - head.size()));
+        });
+        if (!looksLikeDatabaseBackup(head))
+            throw ConferenceFailed("o conteúdo não é um backup do banco de dados");
+    } catch (const ConferenceFailed&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ConferenceFailed(e.what());
+    }
+}
+
+// One run of the job body. A run that fails after the tool was started removes what it left of
+// the backup file before logging why: on a full disk that frees the room the log line needs.
+class BackupRun {
+public:
+    explicit BackupRun(const TConfiguracaoVO& configuracao) : configuracao_(configuracao) {}
+
+    void run();
+
+    [[noreturn]] void fail(const std::string& logLine) {
+        discardPartialBackup();
+        TExtraController::GravaFalha(logLine);
+        throw SilentAbort();
+    }
+
+    void discardPartialBackup() {
+        if (backupFile_.empty()) return;
+        std::error_code error;
+        const auto status = fs::symlink_status(backupFile_, error);
+        // A folder of that name is not the tool's output: left alone.
+        if (!error && status.type() != fs::file_type::directory) fs::remove(backupFile_, error);
+        backupFile_.clear();
+    }
+
+private:
+    const TConfiguracaoVO& configuracao_;
+    fs::path backupFile_;  // set while a backup file of this run may exist
+};
+
+void BackupRun::run() {
+    TExtraController::GravaLog("Iniciando rotina de backup");
+    const std::string& base = configuracao_.FCaminhoServidor;
+
+    const fs::path tool = fs::path(configuracao_.FPathExecutavel) / kBackupTool;
+    const std::string toolText = escapeControl(tool.string());
+    TExtraController::GravaLog("caminho gbak.exe: " + toolText);
+    if (!fs::exists(tool)) fail("gbak.exe não encontrado: " + toolText);
 
     const fs::path out = combinePath(base, "R2");
     if (!fs::exists(out)) {
@@ -57,17 +129,23 @@ void runJob(const TConfiguracaoVO& configuracao) {
     const FileLock lock(out / "CopiaSeguranca.lock");
 
     const std::string prefix = "CopiaSeguranca_" + weekdayAbbreviation(dateOf(agentNow()));
-    const std::string database = backupDatabaseString(configuracao);
+    const std::string database = backupDatabaseString(configuracao_);
     const fs::path backupFile = out / (prefix + "_Quor.fbk");
     // The password reaches the tool through its environment, never its command line or the log.
-    TExtraController::GravaLog("Usando comando: " + tool.string() + " -b -v -user SYSDBA " +
-                               quoted(database) + " " + quoted(backupFile.string()));
+    TExtraController::GravaLog("Usando comando: " + toolText + " -b -v -user SYSDBA " +
+                               escapeControl(quoted(database) + " " + quoted(backupFile.string())));
 
     platform::ProcessOptions options;
     options.extraEnv = {{"ISC_USER", "SYSDBA"}, {"ISC_PASSWORD", agentDbPassword()}};
+    // A tool that hangs must not hold the lock, and with it every later backup, for good.
+    options.timeLimit = configuracao_.FLimiteBackup;
+    backupFile_ = backupFile;
     const auto result = platform::runAndWait(
         {tool.string(), "-b", "-v", "-user", "SYSDBA", database, backupFile.string()}, options);
     if (!result.started) fail("falha ao iniciar processo do gbak");
+    if (result.timedOut)
+        fail("gbak.exe excedeu o tempo limite (" + describeLimit(configuracao_.FLimiteBackup) +
+             ") e foi encerrado");
     // A tool killed by a signal reports the shell's code for it (128 + signal).
     const int exitCode = result.signal != 0 ? 128 + result.signal : result.exitCode;
     if (exitCode != 0) fail(fmt::format("gbak.exe finalizou com erro - código: {}", exitCode));
@@ -75,16 +153,27 @@ void runJob(const TConfiguracaoVO& configuracao) {
 
     TExtraController::GravaLog("zipando script do backup");
     try {
-        // Written under a temporary name: the previous archive stays until this one is complete.
+        // Written under a temporary name: the previous archive stays until this one is complete
+        // and read back.
+        const std::string entryName = backupFile.filename().string();
         zip::ZipWriter archive(out / (prefix + "_Quor.zip"));
-        archive.addFile(backupFile.filename().string(), backupFile);
-        archive.commit();
+        archive.addFile(entryName, backupFile);
+        archive.commit({}, [&entryName](const fs::path& written) { readBack(written, entryName); });
+    } catch (const ConferenceFailed& e) {
+        fail("backup descartado na conferência, o anterior foi mantido: " +
+             escapeControl(e.what()));
     } catch (const std::exception& e) {
-        fail("erro ao zipar backup: " + reasonOf(e));
+        fail("erro ao zipar backup: " + escapeControl(reasonOf(e)));
     }
 
+    // The archive is in place: the backup is done whatever happens to the unzipped copy.
+    backupFile_.clear();
     TExtraController::GravaLog("removendo arquivo fbk");
-    fs::remove(backupFile);
+    std::error_code removeError;
+    fs::remove(backupFile, removeError);
+    if (removeError)
+        TExtraController::GravaFalha("não foi possível remover o arquivo fbk: " +
+                                     escapeControl(removeError.message()));
     TExtraController::GravaLog("backup concluido!");
 }
 
@@ -94,7 +183,8 @@ void writeErrorFile(const TConfiguracaoVO& configuracao, const std::string& mess
         appendToFile(
             combinePath(configuracao.FCaminhoServidor, "backup_error.log"),
             fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} - Erro ao gerar backup: {}\r\n",
-                        p.year, p.month, p.day, p.hour, p.minute, p.second, message));
+                        p.year, p.month, p.day, p.hour, p.minute, p.second,
+                        escapeControl(message)));
     } catch (...) {
         // Nothing is left to report to.
     }
@@ -117,14 +207,24 @@ RunningJobs& runningJobs() {
 BackupOutcome TBackupIntegraCorvaneController::GeraBackupDBIntegra() {
     const auto configuracao = Configuracao();
     if (!configuracao) return BackupOutcome::Failed;
+    BackupRun run(*configuracao);
+    std::string reason;
     try {
-        runJob(*configuracao);
+        run.run();
         return BackupOutcome::ArchiveWritten;
+    } catch (const SilentAbort& abort) {
+        reason = abort.what();  // its own line is in the log already
     } catch (const std::exception& e) {
-        writeErrorFile(*configuracao, reasonOf(e));
+        reason = reasonOf(e);
     } catch (...) {
-        writeErrorFile(*configuracao, "erro desconhecido");
+        reason = "erro desconhecido";
     }
+    if (reason != SilentAbort().what()) {
+        // No line of its own yet (R2 cannot be created, the database on another server...).
+        run.discardPartialBackup();
+        TExtraController::GerarException("Erro ao gerar backup!", reason, true);
+    }
+    writeErrorFile(*configuracao, reason);
     return BackupOutcome::Failed;
 }
 
@@ -141,6 +241,11 @@ bool TBackupIntegraCorvaneController::GeraBackupDBIntegraThread() {
         jobs.ended.notify_all();
     }).detach();
     return true;
+}
+
+void TBackupIntegraCorvaneController::setAntesDaConferencia(
+    std::function<void(const fs::path&)> hook) {
+    beforeReadBack() = std::move(hook);
 }
 
 void TBackupIntegraCorvaneController::aguardaBackups() {

@@ -2,10 +2,16 @@
 // The database backup job: runs the backup tool beside the agent into R2, zips the result into
 // R2/CopiaSeguranca_<weekday>_Quor.zip (written under a temporary name, renamed when complete) and
 // removes the unzipped backup. Every step is logged; failures also go to backup_error.log.
+// Before the new archive replaces the previous one it is read back (CRC of its entry, and the
+// entry must be a database backup); a bad one is discarded like any failed backup.
+// The tool runs under the configured time limit (FLimiteBackup). A failed run removes what it
+// left of the backup file; failing to remove it after a good zip does not fail the backup.
 //
 // Two jobs never write the same files at once, also across processes: each holds a lock file in
 // R2 while it writes there, and a job that finds the lock taken waits for the running one and then
 // runs (a trigger during a backup is queued, never dropped).
+#include <filesystem>
+#include <functional>
 #include <string>
 
 namespace quor::agent {
@@ -21,6 +27,9 @@ public:
     static BackupOutcome GeraBackupDBIntegra();
     // Blocks until every job started by GeraBackupDBIntegraThread has ended (headless mode, tests).
     static void aguardaBackups();
+    // Runs on each written archive just before its read-back (tests damage it here, as a failing
+    // disk would); empty by default.
+    static void setAntesDaConferencia(std::function<void(const std::filesystem::path&)> hook);
 };
 
 class TBackuptIntegracaoController {

@@ -16,6 +16,7 @@
 #include "config/conexao.h"
 #include "config/configuracao.h"
 #include "config/extra_controller.h"
+#include "platform/files.h"
 #include "zip/zip_archive.h"
 
 namespace quor::agent {
@@ -85,20 +86,40 @@ private:
     std::set<std::string> names_;
 };
 
-// Copies one document's XML into the staging folder and adds the copy to the archive.
+// Copies one document's XML into the staging folder and adds the copy to the archive. A missing
+// XML is skipped silently; one that is a link, not a regular file or unreadable is skipped with a
+// line naming it. Throws when the copy cannot be written (the archive is then incomplete).
 void stageDocument(const std::string& key, const fs::path& pastaXml, const fs::path& pastaTemp,
                    StagedArchive& archive) {
     if (!isAccessKey(key)) {
-        TExtraController::GravaLog("Chave de acesso inválida ignorada: " + key);
+        TExtraController::GravaLog("Chave de acesso inválida ignorada: " + escapeControl(key));
         return;
     }
     const std::string name = key + "-nfe.xml";
+    const fs::path source = pastaXml / name;
     const fs::path copy = pastaTemp / name;
-    std::error_code error;
-    fs::copy_file(pastaXml / name, copy, fs::copy_options::overwrite_existing, error);
-    if (error == std::errc::no_such_file_or_directory) return;  // no XML: skipped without a line
-    if (error) throw fs::filesystem_error("copy", pastaXml / name, copy, error);
-    if (archive.firstTime(name)) archive.writer().addFile(name, copy);
+    // Never through a link: its target may be any file of the machine, and R2 is shared.
+    const auto copied = platform::copyRegularFileNoFollow(source, copy);
+    using platform::SourceRefusal;
+    switch (copied.refusal) {
+        case SourceRefusal::None:
+            if (archive.firstTime(name)) archive.writer().addFile(name, copy);
+            return;
+        case SourceRefusal::Missing:
+            return;
+        case SourceRefusal::Link:
+            TExtraController::GravaLog("XML ignorado (link simbólico): " +
+                                       escapeControl(source.string()));
+            return;
+        case SourceRefusal::NotRegular:
+            TExtraController::GravaLog("XML ignorado (não é um arquivo comum): " +
+                                       escapeControl(source.string()));
+            return;
+        case SourceRefusal::Unreadable:
+            TExtraController::GravaLog("XML ignorado (" + escapeControl(copied.reason) +
+                                       "): " + escapeControl(source.string()));
+            return;
+    }
 }
 
 // Runs one period query and stages each document it returns. The archive is created at the first
@@ -113,13 +134,22 @@ void collect(const std::string& sql, LocalDate dataIni, LocalDate dataFin, Stage
                          });
 }
 
-void guarded(const std::function<void()>& step) {
+// Runs one step of the monthly archive: a failure is logged with its reason and the next step
+// still runs. False when the step failed.
+bool guarded(const std::function<void()>& step) {
     try {
         step();
+        return true;
+    } catch (const std::exception& e) {
+        TExtraController::GerarException("Erro ao gerar arquivo mensal de XML!", reasonOf(e), true);
     } catch (...) {
-        // Each step of the monthly archive fails on its own; the next one still runs.
+        TExtraController::GerarException("Erro ao gerar arquivo mensal de XML!",
+                                         "erro desconhecido", true);
     }
+    return false;
 }
+
+constexpr const char* kIncompleto = "arquivo incompleto";
 
 std::atomic<std::shared_ptr<const TEmitenteVO>>& emitenteSlot() {
     static std::atomic<std::shared_ptr<const TEmitenteVO>> emitente;
@@ -162,7 +192,7 @@ bool TEnvioMensalXML_R2Controller::updateEnvioMensalXML_R2() {
 
 bool TEnvioMensalXML_R2Controller::comandaZIPEnvioMensalXML_R2() {
     const auto configuracao = Configuracao();
-    if (!configuracao) return true;
+    if (!configuracao) return false;
     const auto periodo = periodoAnterior(dateOf(agentNow()));
     const fs::path saida = fs::path(configuracao->FCaminhoServidorLocal) / "R2";
     // Staged copies go beside the agent's folder: /x/QUOR/ stages in /x/XML_ZIP.
@@ -171,27 +201,48 @@ bool TEnvioMensalXML_R2Controller::comandaZIPEnvioMensalXML_R2() {
     const std::string sufixo =
         ddmmyyyy(periodo.primeiroDia) + "a" + ddmmyyyy(periodo.ultimoDia) + ".zip";
 
-    guarded([&] { fs::create_directories(saida); });
-    guarded([&] { fs::create_directories(pastaTemp); });
-    guarded([&] { DeleteArquivos(pastaTemp); });
-    guarded([&] {
-        FnXMLVendasPeriodoNFCe(combinePath(configuracao->FCaminhoServidor, "XML_NFCe"), pastaTemp,
-                               periodo.primeiroDia, periodo.ultimoDia,
-                               saida / ("XML_NFCe_" + sufixo));
+    // The staging folder's files are replaced and deleted: through a link that would happen in
+    // whatever folder it points to.
+    if (fs::is_symlink(pastaTemp)) {
+        TExtraController::GravaFalha(
+            "ERRO: Pasta temporária de XML recusada, é um link simbólico: " +
+            escapeControl(pastaTemp.string()));
+        return false;
+    }
+    bool completo = true;
+    const auto step = [&completo](const std::function<void()>& work) {
+        completo = guarded(work) && completo;
+    };
+    const auto archiveStep = [&](const std::function<std::string()>& build) {
+        step([&] {
+            if (!build().empty()) completo = false;
+        });
+    };
+    step([&] { fs::create_directories(saida); });
+    step([&] { fs::create_directories(pastaTemp); });
+    step([&] { DeleteArquivos(pastaTemp); });
+    archiveStep([&] {
+        return FnXMLVendasPeriodoNFCe(combinePath(configuracao->FCaminhoServidor, "XML_NFCe"),
+                                      pastaTemp, periodo.primeiroDia, periodo.ultimoDia,
+                                      saida / ("XML_NFCe_" + sufixo));
     });
-    guarded([&] { DeleteArquivos(pastaTemp); });
-    guarded([&] {
-        FnXMLVendasPeriodoNFe(combinePath(configuracao->FCaminhoServidor, "XML"), pastaTemp,
-                              periodo.primeiroDia, periodo.ultimoDia,
-                              saida / ("XML_NFe_" + sufixo));
+    step([&] { DeleteArquivos(pastaTemp); });
+    archiveStep([&] {
+        return FnXMLVendasPeriodoNFe(combinePath(configuracao->FCaminhoServidor, "XML"), pastaTemp,
+                                     periodo.primeiroDia, periodo.ultimoDia,
+                                     saida / ("XML_NFe_" + sufixo));
     });
-    return true;
+    if (!completo)
+        TExtraController::GravaFalha("Arquivo mensal de XML incompleto: periodo " + periodo.codigo +
+                                     " não registrado");
+    return completo;
 }
 
-bool TEnvioMensalXML_R2Controller::executaEnvioMensal() {
-    if (checkEnvioMensalXML_R2()) return false;
-    if (comandaZIPEnvioMensalXML_R2()) updateEnvioMensalXML_R2();
-    return true;
+ResultadoEnvioMensal TEnvioMensalXML_R2Controller::executaEnvioMensal() {
+    if (checkEnvioMensalXML_R2()) return ResultadoEnvioMensal::JaRegistrado;
+    if (!comandaZIPEnvioMensalXML_R2()) return ResultadoEnvioMensal::Incompleto;
+    updateEnvioMensalXML_R2();
+    return ResultadoEnvioMensal::Registrado;
 }
 
 std::string TEnvioMensalXML_R2Controller::FnXMLVendasPeriodoNFCe(const fs::path& pastaXml,
@@ -200,7 +251,7 @@ std::string TEnvioMensalXML_R2Controller::FnXMLVendasPeriodoNFCe(const fs::path&
                                                                  LocalDate dataFin,
                                                                  const fs::path& arquivoZip) {
     StagedArchive archive(arquivoZip, /*createNow=*/true);
-    guarded([&] {
+    const bool completo = guarded([&] {
         collect(
             "SELECT NFCE_CHAVE_ACESSO FROM NFCE WHERE (DATA_VENDA between :vDT_INI and  :vDT_FIN) "
             "and (NFCE_AMBIENTE = 1) and (NFCE_STATUS = 'AUTORIZADO') and (NFCE_MODELO = '65')",
@@ -212,7 +263,7 @@ std::string TEnvioMensalXML_R2Controller::FnXMLVendasPeriodoNFCe(const fs::path&
             dataIni, dataFin, archive, pastaXml, pastaTemp);
     });
     archive.finish();
-    return {};
+    return completo ? std::string() : kIncompleto;
 }
 
 std::string TEnvioMensalXML_R2Controller::FnXMLVendasPeriodoNFe(const fs::path& pastaXml,
@@ -221,20 +272,24 @@ std::string TEnvioMensalXML_R2Controller::FnXMLVendasPeriodoNFe(const fs::path& 
                                                                 LocalDate dataFin,
                                                                 const fs::path& arquivoZip) {
     StagedArchive archive(arquivoZip, /*createNow=*/false);
-    guarded([&] {
+    const bool completo = guarded([&] {
         collect(
             "SELECT NFE_CHAVE_ACESSO FROM NFE WHERE (NFE_DATA_EMISSAO between :vDT_INI and  "
             ":vDT_FIN) AND (NFE_STATUS = 'AUTORIZADO') and (NFE_AMBIENTE = 1)",
             dataIni, dataFin, archive, pastaXml, pastaTemp);
     });
     archive.finish();
-    return {};
+    return completo ? std::string() : kIncompleto;
 }
 
 bool TEnvioMensalXML_R2Controller::DeleteArquivos(const fs::path& pasta) {
-    if (!fs::is_directory(pasta)) return false;
+    if (fs::is_symlink(pasta) || !fs::is_directory(pasta)) return false;
     for (const auto& entry : fs::directory_iterator(pasta)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".xml") fs::remove(entry.path());
+        // A link of that name goes, never the file it points to.
+        const auto type = entry.symlink_status().type();
+        if ((type == fs::file_type::regular || type == fs::file_type::symlink) &&
+            entry.path().extension() == ".xml")
+            fs::remove(entry.path());
     }
     return true;
 }

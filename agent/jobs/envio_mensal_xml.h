@@ -19,32 +19,43 @@ struct PeriodoEnvio {
 };
 PeriodoEnvio periodoAnterior(LocalDate today);
 
+// What the whole monthly step did.
+enum class ResultadoEnvioMensal {
+    JaRegistrado,  // the previous month was recorded already: nothing built
+    Registrado,    // both archives complete and the period recorded
+    Incompleto,    // an archive failed: logged, period left unrecorded for the next start
+};
+
 class TEnvioMensalXML_R2Controller {
 public:
     // True when the previous month's collection is recorded; false without asking the database
     // on days 1 to 5. On a query failure logs "ERRO: Erro ao consultar periodo de envio de XML!"
     // and throws AgentError.
     static bool checkEnvioMensalXML_R2();
-    // Builds both archives; each step swallows its own failure. Always true.
+    // Builds both archives; each step logs its own failure and the next one still runs. True
+    // only when every listed document was archived or named as skipped (a missing XML is
+    // skipped silently; a link, a folder or an unreadable file with a line naming it). Refuses
+    // a staging folder XML_ZIP that is a symbolic link.
     static bool comandaZIPEnvioMensalXML_R2();
     // Records the period code. On failure logs "ERRO: Erro ao atualizar periodo de envio de
     // XML!" and throws AgentError.
     static bool updateEnvioMensalXML_R2();
-    // The whole monthly step: when not recorded, build the archives and record the period.
-    // Returns true when the archives were built. Throws AgentError as the two above.
-    static bool executaEnvioMensal();
+    // The whole monthly step: when not recorded, build the archives and, when complete, record
+    // the period. Throws AgentError as the check and the update.
+    static ResultadoEnvioMensal executaEnvioMensal();
 
-    // The NFC-e archive (NFCE and FRENTE rows); written even when it holds no entry.
+    // The NFC-e archive (NFCE and FRENTE rows); written even when it holds no entry. Returns
+    // empty when complete, else why not (the archive keeps what was added).
     static std::string FnXMLVendasPeriodoNFCe(const std::filesystem::path& pastaXml,
                                               const std::filesystem::path& pastaTemp,
                                               LocalDate dataIni, LocalDate dataFin,
                                               const std::filesystem::path& arquivoZip);
-    // The NF-e archive; not written when the period has no authorised NF-e.
+    // The NF-e archive; not written when the period has no authorised NF-e. Returns as above.
     static std::string FnXMLVendasPeriodoNFe(const std::filesystem::path& pastaXml,
                                              const std::filesystem::path& pastaTemp,
                                              LocalDate dataIni, LocalDate dataFin,
                                              const std::filesystem::path& arquivoZip);
-    // Deletes the *.xml files directly in the folder (when it exists).
+    // Deletes the *.xml files directly in the folder (when it exists and is not a link).
     static bool DeleteArquivos(const std::filesystem::path& pasta);
 };
 

@@ -13,39 +13,43 @@
 
 namespace quor::agent::schedule {
 
-ConsoleView::ConsoleView(std::ostream& out, std::function<void()> onError)
-    : out_(out), onError_(std::move(onError)) {}
+ConsoleView::ConsoleView(std::ostream& out, std::ostream& err, std::function<void()> onError)
+    : out_(out), err_(err), onError_(std::move(onError)) {}
 
 ConsoleView::~ConsoleView() {
     TExtraController::setEcho({});
+    TExtraController::setFailureOutput({});
 }
 
 void ConsoleView::attachLog() {
-    TExtraController::setEcho([this](const std::string& echoText) { writeLine(echoText); });
+    TExtraController::setEcho([this](const std::string& echoText) { writeLine(out_, echoText); });
+    TExtraController::setFailureOutput(
+        [this](const std::string& echoText) { writeLine(err_, echoText); });
 }
 
 void ConsoleView::showIssuer(const std::string& fantasia, const std::string& outros) {
-    writeLine(fantasia + " - " + outros);
+    writeLine(out_, fantasia + " - " + outros);
 }
 
 void ConsoleView::notify(const std::string& title, const std::string& message) {
-    writeLine(title + ": " + message);
+    writeLine(out_, title + ": " + message);
 }
 
 void ConsoleView::showError(const std::string& text) {
-    writeLine(text);
+    writeLine(err_, text);
     if (onError_) onError_();
 }
 
-void ConsoleView::writeLine(const std::string& line) {
+void ConsoleView::writeLine(std::ostream& stream, const std::string& line) {
     std::lock_guard lock(mutex_);
-    out_ << line << std::endl;
+    stream << line << std::endl;
 }
 
 HeadlessAgent::HeadlessAgent(ScheduleActions& actions, TimerFactory& timers,
                              std::function<TimeOfDay()> timeOfDay, std::ostream& out,
-                             std::function<void()> onError)
-    : view_(out, std::move(onError)), schedule_(actions, view_, timers, std::move(timeOfDay)) {}
+                             std::ostream& err, std::function<void()> onError)
+    : view_(out, err, std::move(onError)),
+      schedule_(actions, view_, timers, std::move(timeOfDay)) {}
 
 namespace {
 
@@ -98,7 +102,8 @@ private:
 int runHeadless() {
     AgentActions actions;
     TimerQueue queue;
-    HeadlessAgent agent(actions, queue, agentTimeOfDay, std::cout, [&queue] { queue.stop(); });
+    HeadlessAgent agent(actions, queue, agentTimeOfDay, std::cout, std::cerr,
+                        [&queue] { queue.stop(); });
     {
         StopOnSignal stopOnSignal(queue);
         agent.start();

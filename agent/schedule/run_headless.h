@@ -12,12 +12,13 @@
 
 namespace quor::agent::schedule {
 
-// Shows the schedule on a text stream: the log's echo and the balloons as lines, errors too.
-// Writes from the backup thread and the schedule's thread are serialised.
+// Shows the schedule on text streams: the log's echo and the balloons as lines on `out`,
+// failures and the error that ends the start-up sequence on `err`. Writes from the backup thread
+// and the schedule's thread are serialised.
 class ConsoleView : public ScheduleView {
 public:
     // `onError` runs after an error ended the start-up sequence.
-    ConsoleView(std::ostream& out, std::function<void()> onError);
+    ConsoleView(std::ostream& out, std::ostream& err, std::function<void()> onError);
     ~ConsoleView() override;
 
     void attachLog() override;
@@ -29,8 +30,9 @@ public:
     void showError(const std::string& text) override;
 
 private:
-    void writeLine(const std::string& line);
+    void writeLine(std::ostream& stream, const std::string& line);
     std::ostream& out_;
+    std::ostream& err_;
     std::mutex mutex_;
     std::function<void()> onError_;
 };
@@ -40,7 +42,7 @@ private:
 class HeadlessAgent {
 public:
     HeadlessAgent(ScheduleActions& actions, TimerFactory& timers,
-                  std::function<TimeOfDay()> timeOfDay, std::ostream& out,
+                  std::function<TimeOfDay()> timeOfDay, std::ostream& out, std::ostream& err,
                   std::function<void()> onError);
     void start() { schedule_.start(); }
     bool failed() const { return schedule_.stage() == BackupSchedule::Stage::Stopped; }

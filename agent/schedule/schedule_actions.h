@@ -20,7 +20,8 @@ public:
     // Reads the issuer and keeps it for the jobs; throws when the database cannot be read.
     virtual IssuerSummary readIssuer() = 0;
     // The monthly XML archive: already recorded for the previous month? (throws on a query
-    // failure), build it (answers whether it ran), record the period (throws on failure).
+    // failure), build it (answers whether it is complete, so the period may be recorded),
+    // record the period (throws on failure).
     virtual bool monthlyArchiveRecorded() = 0;
     virtual bool buildMonthlyArchive() = 0;
     virtual void recordMonthlyArchive() = 0;

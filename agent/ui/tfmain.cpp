@@ -22,6 +22,9 @@ namespace {
 
 constexpr int kWidth = 862;
 constexpr int kHeight = 431;
+// The memo shows the recent log lines; the log file keeps them all. Months of lines in a widget
+// would grow without end.
+constexpr int kMemoLines = 1000;
 const QColor kBand(38, 62, 89);  // 5848614 as the band's colour value (blue, green, red bytes)
 
 QString qs(const std::string& text) {
@@ -165,6 +168,7 @@ void TFMain::buildLayout() {
     mAndamentoBackup = new QPlainTextEdit(this);
     mAndamentoBackup->setObjectName(QStringLiteral("mAndamentoBackup"));
     mAndamentoBackup->setReadOnly(true);
+    mAndamentoBackup->setMaximumBlockCount(kMemoLines);
     mAndamentoBackup->setGeometry(24, 226, 600, 160);
 
     lbStatusBackup = label(this, "lbStatusBackup", QStringLiteral("..."), QRect(24, 394, 814, 24));

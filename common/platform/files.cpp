@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -144,6 +145,43 @@ void copyFileAtomic(const fs::path& src, const fs::path& dst) {
         writer.write({buffer.data(), n});
     }
     writer.commit();
+}
+
+NoFollowCopy copyRegularFileNoFollow(const fs::path& src, const fs::path& dst) {
+    Fd in{::open(src.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (in.fd < 0) {
+        const int err = errno;
+        const auto refusal = err == ENOENT  ? SourceRefusal::Missing
+                             : err == ELOOP ? SourceRefusal::Link
+                                            : SourceRefusal::Unreadable;
+        return {refusal, std::generic_category().message(err)};
+    }
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0) return {SourceRefusal::Unreadable, std::strerror(errno)};
+    if (!S_ISREG(st.st_mode)) return {SourceRefusal::NotRegular, "not a regular file"};
+    // The first read tells an unreadable source before anything is written.
+    char buffer[65536];
+    ssize_t n;
+    while ((n = ::read(in.fd, buffer, sizeof buffer)) < 0 && errno == EINTR) {
+    }
+    if (n < 0) return {SourceRefusal::Unreadable, std::strerror(errno)};
+
+    if (::unlink(dst.c_str()) != 0 && errno != ENOENT) fail("Cannot replace", dst);
+    Fd out{::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666)};
+    if (out.fd < 0) fail("Cannot create", dst);
+    for (;;) {
+        for (std::string_view data(buffer, static_cast<size_t>(n)); !data.empty();) {
+            const ssize_t w = ::write(out.fd, data.data(), data.size());
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) fail("Cannot write", dst);
+            data.remove_prefix(static_cast<size_t>(w));
+        }
+        if (n == 0) break;
+        n = static_cast<ssize_t>(readSome(in.fd, buffer, sizeof buffer, src));
+    }
+    const int closed = ::close(std::exchange(out.fd, -1));
+    if (closed != 0) fail("Cannot write", dst);
+    return {};
 }
 
 std::string withTrailingSeparator(std::string path) {

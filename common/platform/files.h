@@ -41,6 +41,19 @@ private:
     bool committed_ = false;
 };
 
+// Why copyRegularFileNoFollow left a source alone.
+enum class SourceRefusal { None, Missing, Link, NotRegular, Unreadable };
+struct NoFollowCopy {
+    SourceRefusal refusal = SourceRefusal::None;  // None: copied
+    std::string reason;                           // the system's text for a refusal
+};
+// Copies src to dst only when src is a regular file, reading it through one descriptor opened
+// without following a symbolic link (so a link to another file is refused, not read). dst is
+// created anew: a file or link of that name is removed first, never written through. A source
+// that is refused is reported, not thrown; throws std::runtime_error when dst cannot be written.
+NoFollowCopy copyRegularFileNoFollow(const std::filesystem::path& src,
+                                     const std::filesystem::path& dst);
+
 // A folder path with exactly one trailing separator; an empty path stays empty.
 std::string withTrailingSeparator(std::string path);
 // The folder that holds the running executable.

@@ -10,9 +10,10 @@
 namespace quor::platform {
 
 struct ProcessResult {
-    bool started = false;  // false: the program could not be started (errorText says why)
-    int exitCode = -1;     // valid when exited normally
-    int signal = 0;        // non-zero when killed by a signal
+    bool started = false;   // false: the program could not be started (errorText says why)
+    int exitCode = -1;      // valid when exited normally
+    int signal = 0;         // non-zero when killed by a signal
+    bool timedOut = false;  // the time limit passed and the program was ended
     std::string errorText;
 };
 
@@ -20,6 +21,9 @@ struct ProcessOptions {
     std::map<std::string, std::string> extraEnv;  // added to the inherited environment
     std::optional<std::filesystem::path> workingDir;
     bool quiet = true;  // standard output and error go to /dev/null
+    // runAndWait only: past this the program and every process it started are asked to end
+    // (SIGTERM), and killed when still running a few seconds later. Empty: no limit.
+    std::optional<std::chrono::milliseconds> timeLimit;
 };
 
 // Runs argv[0] with the arguments and waits for it to end.

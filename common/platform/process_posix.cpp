@@ -1,12 +1,17 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "platform/process.h"
 
@@ -52,6 +57,12 @@ public:
         posix_spawnattr_setsigmask(&attr_, &none);
         short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
         if (detached) flags |= POSIX_SPAWN_SETSID;
+        // A program under a time limit leads a process group of its own, so that ending it also
+        // ends whatever it started.
+        if (!detached && options.timeLimit) {
+            flags |= POSIX_SPAWN_SETPGROUP;
+            posix_spawnattr_setpgroup(&attr_, 0);
+        }
         posix_spawnattr_setflags(&attr_, flags);
     }
 
@@ -83,6 +94,45 @@ int waitFor(pid_t pid) {
     return status;
 }
 
+using Steady = std::chrono::steady_clock;
+
+// Waits for the child until the deadline; true when it ended (status filled in). Sleeps on a
+// process descriptor where the kernel has them, else polls.
+bool waitUntil(pid_t pid, Steady::time_point deadline, int& status) {
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    bool ended = false;
+    for (;;) {
+        const pid_t reaped = ::waitpid(pid, &status, WNOHANG);
+        if (reaped == pid || (reaped < 0 && errno != EINTR)) {
+            ended = true;
+            break;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now());
+        if (left.count() <= 0) break;
+        if (pidfd >= 0) {
+            pollfd readable{pidfd, POLLIN, 0};
+            ::poll(&readable, 1, static_cast<int>(std::min<long long>(left.count(), INT_MAX)));
+        } else {
+            std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(50)));
+        }
+    }
+    if (pidfd >= 0) ::close(pidfd);
+    return ended;
+}
+
+// Ends a program that ran past its time limit: the polite request first, then the kill.
+int endProcessGroup(pid_t pid) {
+    constexpr std::chrono::seconds kGrace{5};
+    ::kill(-pid, SIGTERM);
+    int status = 0;
+    if (waitUntil(pid, Steady::now() + kGrace, status)) {
+        ::kill(-pid, SIGKILL);  // what the program started may still run
+        return status;
+    }
+    ::kill(-pid, SIGKILL);
+    return waitFor(pid);
+}
+
 std::string startError(const std::string& program, int err) {
     return "Cannot start " + program + ": " + std::generic_category().message(err);
 }
@@ -102,7 +152,13 @@ ProcessResult runAndWait(const std::vector<std::string>& argv, const ProcessOpti
         return result;
     }
     result.started = true;
-    const int status = waitFor(pid);
+    int status = 0;
+    if (!options.timeLimit) {
+        status = waitFor(pid);
+    } else if (!waitUntil(pid, Steady::now() + *options.timeLimit, status)) {
+        result.timedOut = true;
+        status = endProcessGroup(pid);
+    }
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     return result;

@@ -236,7 +236,8 @@ void ZipWriter::addBuffer(const std::string& entryName, std::string data) {
     impl_->add(entryName, std::move(s));
 }
 
-void ZipWriter::commit(const std::function<void(uint64_t)>& onProgress) {
+void ZipWriter::commit(const std::function<void(uint64_t)>& onProgress,
+                       const std::function<void(const fs::path&)>& beforeReplace) {
     Impl& d = *impl_;
     if (!d.za) throw std::logic_error("archive already committed: " + d.target.string());
     d.progress.callback = onProgress;
@@ -251,6 +252,7 @@ void ZipWriter::commit(const std::function<void(uint64_t)>& onProgress) {
         if (!d.failedFile.empty()) text += " (" + d.failedFile + ")";
         d.fail(text);
     }
+    if (beforeReplace) beforeReplace(d.file.tempPath());
     d.file.commit();
 }
 
@@ -273,6 +275,11 @@ std::string readZipEntry(const fs::path& archive, const std::string& name) {
     std::string content;
     Reader(archive).read(name, [&](std::string_view chunk) { content += chunk; });
     return content;
+}
+
+void streamZipEntry(const fs::path& archive, const std::string& name,
+                    const std::function<void(std::string_view)>& sink) {
+    Reader(archive).read(name, sink);
 }
 
 void extractZipEntry(const fs::path& archive, const std::string& name,

@@ -23,7 +23,10 @@ public:
     void addBuffer(const std::string& entryName, std::string data);
     // Compresses, writes and renames into place. Throws std::runtime_error on failure (the
     // target keeps its previous content). onProgress receives bytes read so far, if given.
-    void commit(const std::function<void(uint64_t)>& onProgress = {});
+    // beforeReplace, if given, gets the complete archive under its temporary name before it
+    // replaces the target; whatever it throws discards the archive and reaches the caller.
+    void commit(const std::function<void(uint64_t)>& onProgress = {},
+                const std::function<void(const std::filesystem::path&)>& beforeReplace = {});
 
 private:
     struct Impl;
@@ -40,6 +43,10 @@ struct ZipEntry {
 // Reading back, for checks and tests.
 std::vector<ZipEntry> listZip(const std::filesystem::path& archive);
 std::string readZipEntry(const std::filesystem::path& archive, const std::string& name);
+// Reads one entry in chunks, checking its CRC at the end; throws std::runtime_error on a damaged
+// entry or archive.
+void streamZipEntry(const std::filesystem::path& archive, const std::string& name,
+                    const std::function<void(std::string_view)>& sink);
 // Extracts one entry to a file, streaming.
 void extractZipEntry(const std::filesystem::path& archive, const std::string& name,
                      const std::filesystem::path& destination);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "config/extra_controller.h"
 #include "platform/ini_file.h"
 #include "support/temp_dir.h"
@@ -10,6 +12,11 @@ namespace quor::agent {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 struct IniCase {
     const char* name;
@@ -82,6 +89,43 @@ TEST(Configuracao, unreadable_ini_logs_and_raises) {
     } catch (const AgentError& e) {
         EXPECT_TRUE(std::string(e.what()).starts_with(
             "Ocorreu um erro ao tentar ler as configurações!\r\n"));
+    }
+    // Nothing is loaded yet, and still the reason reaches the agent's log.
+    bool logged = false;
+    for (const auto& entry : fs::directory_iterator(agent / "R2"))
+        logged |= readAll(entry.path())
+                      .find(
+                          " - ERRO: Ocorreu um erro ao tentar ler as "
+                          "configurações!\r\n") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+struct LimitCase {
+    const char* value;  // COFREX/LIMITE_BACKUP_MINUTOS; nullptr = absent
+    std::chrono::milliseconds expected;
+    bool logged;
+};
+
+TEST(Configuracao, backup_time_limit_comes_from_the_agents_own_section) {
+    using std::chrono::hours;
+    using std::chrono::minutes;
+    for (const auto& c : std::vector<LimitCase>{{nullptr, hours(8), false},
+                                                {"90", minutes(90), false},
+                                                {"1440", hours(24), false},
+                                                {"0", hours(8), true},
+                                                {"-5", hours(8), true},
+                                                {"2h", hours(8), true},
+                                                {"99999999", hours(8), true}}) {
+        quor::test::TempDir agent;
+        fs::create_directories(agent / "R2");
+        platform::IniFile ini(agent / "Conexao.ini");
+        ini.write("CONEXAO", "IP_SERVIDOR", "127.0.0.1");
+        if (c.value) ini.write("COFREX", "LIMITE_BACKUP_MINUTOS", c.value);
+        ini.save();
+        const auto vo = TConfiguracaoController::PegaConfiguracao(agent.path());
+        const std::string label = c.value ? c.value : "(absent)";
+        EXPECT_EQ(vo->FLimiteBackup, c.expected) << label;
+        EXPECT_EQ(!fs::is_empty(agent / "R2"), c.logged) << label;
     }
 }
 

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -114,6 +115,66 @@ TEST_F(LogTest, two_threads_logging_at_once_lose_no_line) {
     }
     EXPECT_EQ(seen.size(), 2u * kLines);
     EXPECT_TRUE(seen.count("janela 0") && seen.count("backup 399"));
+}
+
+// The database down for an hour: the issuer lookup fails every second with the same error.
+TEST_F(LogTest, a_repeated_error_is_written_once_then_summarised_every_calm_interval) {
+    fs::create_directories(agent / "R2");
+    clock->set(makeDateTime(2025, 3, 10, 9, 0, 0));
+    const std::string error = "ERRO: Erro ao consultar Emitente!\r\nconnection refused";
+    for (int second = 0; second < 3600; ++second) {
+        TExtraController::GravaLog(error);
+        clock->advance(std::chrono::seconds(1));
+    }
+    TExtraController::GravaLog("Iniciano geracao de backup: na inicializacao do windows");
+
+    const std::string summary =
+        " - Mensagem repetida 900 vezes desde 10/03 {:02}:{:02}:{:02}:000: " + error + "\r\n";
+    EXPECT_EQ(readFile(logFile("BackupRetagurda_03_2025.log")),
+              "-- 10/03 09:00:00:000 - " + error + "\r\n" + "-- 10/03 09:15:00:000" +
+                  fmt::format(fmt::runtime(summary), 9, 0, 1) + "-- 10/03 09:30:00:000" +
+                  fmt::format(fmt::runtime(summary), 9, 15, 1) + "-- 10/03 09:45:00:000" +
+                  fmt::format(fmt::runtime(summary), 9, 30, 1) +
+                  // The 899 repeats after the last summary, written before the next line.
+                  "-- 10/03 10:00:00:000 - Mensagem repetida 899 vezes desde 10/03 09:45:01:000: " +
+                  error + "\r\n" +
+                  "-- 10/03 10:00:00:000 - Iniciano geracao de backup: na inicializacao do "
+                  "windows\r\n");
+    EXPECT_EQ(echoes.size(), 6u);  // the window's memo gets the same few lines
+}
+
+TEST_F(LogTest, other_lines_are_never_throttled) {
+    fs::create_directories(agent / "R2");
+    for (int i = 0; i < 3; ++i) TExtraController::GravaLog("Iniciano geracao de backup: ");
+    EXPECT_EQ(echoes.size(), 3u);
+}
+
+// A failure must reach the operator even when the log file cannot take it.
+TEST_F(LogTest, a_failure_without_r2_still_reaches_the_echo_or_the_failure_output) {
+    TExtraController::GravaFalha("gbak.exe não encontrado: /x/gbak");
+    EXPECT_EQ(echoes,
+              std::vector<std::string>{"31/03 23:59:59:007 - gbak.exe não encontrado: /x/gbak"});
+
+    std::vector<std::string> failures;
+    TExtraController::setFailureOutput([&](const std::string& text) { failures.push_back(text); });
+    TExtraController::GravaFalha("falha ao iniciar processo do gbak");
+    TExtraController::GravaLog("linha comum perdida");
+    TExtraController::setFailureOutput({});
+    EXPECT_EQ(failures,
+              std::vector<std::string>{"31/03 23:59:59:007 - falha ao iniciar processo do gbak"});
+    EXPECT_EQ(echoes.size(), 1u);
+}
+
+TEST(EscapeControl, control_characters_become_visible_text) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"35250312345678000199650010000000011000000011",
+         "35250312345678000199650010000000011000000011"},
+        {"1\r\n-- 01/04 08:00:00:000 - backup concluido!",
+         "1\\r\\n-- 01/04 08:00:00:000 - backup concluido!"},
+        {std::string("a\tb\x1b[31m\x7f\0z", 11), "a\\tb\\x1B[31m\\x7F\\x00z"},
+        {"C:\\TAVIK\\QUOR SÃO", "C:\\TAVIK\\QUOR SÃO"},
+    };
+    for (const auto& [value, expected] : cases) EXPECT_EQ(escapeControl(value), expected);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
+#include <cstring>
 #include <regex>
+#include <thread>
 
 #include "agent/agent_fixture.h"
 #include "platform/process.h"
@@ -23,6 +26,11 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr auto kExecutable = fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec;
+
+// A stand-in tool's output that starts as the backup tool's files do (record 0, format
+// attribute 2 of 4 bytes, version 10), so it passes the archive's read-back.
+constexpr const char* kFakeBackup = "printf '\\000\\002\\004\\012\\000\\000\\000copia' > \"$6\"";
+const std::string kFakeBackupContent("\0\2\4\12\0\0\0copia", 12);
 
 // 2025-03-15 was a Saturday.
 LocalDateTime saturday() {
@@ -186,15 +194,18 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"unreachable_database", "real", "gbak.exe finalizou com erro - código: 1",
                     false},
         FailureCase{"success_without_file", "exit 0", "arquivo .fbk não foi gerado", false},
-        // The backup "file" is a folder: it exists but cannot be zipped.
+        // A failed run does not leave what it wrote of the backup filling R2.
+        FailureCase{"partial_backup_removed", "echo partial > \"$6\"\nexit 1",
+                    "gbak.exe finalizou com erro - código: 1", false},
+        // The backup "file" is a folder: it exists but cannot be zipped (and is not removed).
         FailureCase{"zip_fails", "mkdir \"$6\"", "erro ao zipar backup: ", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackupJobTest, jobs_started_together_run_one_after_the_other) {
     // Each run of the tool records its start and end; the lock must keep them from overlapping.
     const auto marks = agent.root() / "marks";
-    installScript("echo start >> \"" + marks.string() +
-                  "\"\nsleep 0.2\necho \"$6\" > \"$6\"\necho end >> \"" + marks.string() + "\"");
+    installScript("echo start >> \"" + marks.string() + "\"\nsleep 0.2\n" + kFakeBackup +
+                  "\necho end >> \"" + marks.string() + "\"");
     for (int i = 0; i < 3; ++i) TBackuptIntegracaoController::comandaBackpIntegra("2");
     TBackupIntegraCorvaneController::aguardaBackups();
 
@@ -206,11 +217,156 @@ TEST_F(BackupJobTest, jobs_started_together_run_one_after_the_other) {
     EXPECT_EQ(zip::listZip(archive()).size(), 1u);
 }
 
+// A mount made by a test and always undone (detached, so a busy one goes too).
+class ScopedMount {
+public:
+    ScopedMount(const std::string& source, const fs::path& target, const char* type,
+                unsigned long flags, const char* options)
+        : target_(target) {
+        mounted_ = ::mount(source.c_str(), target.c_str(), type, flags, options) == 0;
+        error_ = mounted_ ? 0 : errno;
+    }
+    ~ScopedMount() {
+        if (mounted_) ::umount2(target_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    std::string error() const { return std::strerror(error_); }
+
+private:
+    fs::path target_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+// Gone, or merely waiting to be reaped, within a few seconds (a kill is delivered when the
+// process is next scheduled).
+bool processEnds(pid_t pid) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string pidText, name, state;
+        if (!(stat >> pidText >> name >> state) || state == "Z") return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST_F(BackupJobTest, a_tool_past_its_time_limit_is_ended_and_the_lock_released) {
+    const auto childPid = agent.root() / "child.pid";
+    installScript("sleep 60 &\necho $! > \"" + childPid.string() +
+                  "\"\necho partial > \"$6\"\nwait");
+    auto limited = std::make_shared<TConfiguracaoVO>(*Configuracao());
+    limited->FLimiteBackup = std::chrono::seconds(1);
+    setConfiguracao(limited);
+    writeAll(archive(), "previous archive");
+
+    EXPECT_EQ(TBackuptIntegracaoController::executaBackup("3"), BackupOutcome::Failed);
+
+    EXPECT_EQ(agent.logMessages().back(), "gbak.exe excedeu o tempo limite (1 s) e foi encerrado");
+    EXPECT_EQ(readAll(archive()), "previous archive");
+    EXPECT_FALSE(fs::exists(backupFile()));
+    EXPECT_THAT(errorFileLines(),
+                ElementsAre("2025-03-15 11:05:00 - Erro ao gerar backup: Operation aborted\r"));
+    // What the tool started went with it.
+    EXPECT_TRUE(processEnds(std::stoi(readAll(childPid))));
+    // The lock is free: the next trigger runs at once.
+    installScript(kFakeBackup);
+    EXPECT_EQ(TBackuptIntegracaoController::executaBackup("3"), BackupOutcome::ArchiveWritten);
+}
+
+TEST_F(BackupJobTest, full_disk_keeps_the_previous_archive_removes_the_partial_backup_and_logs) {
+    installRealTool();
+    // R2 on a disk far smaller than the database's backup.
+    ScopedMount disk("tmpfs", agent.r2(), "tmpfs", 0, "size=64k,mode=0777");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting is not permitted here: " << disk.error();
+    writeAll(archive(), "previous archive");
+
+    EXPECT_EQ(TBackuptIntegracaoController::executaBackup("1"), BackupOutcome::Failed);
+
+    EXPECT_EQ(readAll(archive()), "previous archive");
+    EXPECT_FALSE(fs::exists(backupFile()));
+    // Logged once the partial backup had made room again.
+    EXPECT_EQ(agent.logMessages().back(), "gbak.exe finalizou com erro - código: 1");
+    EXPECT_THAT(errorFileLines(),
+                ElementsAre("2025-03-15 11:05:00 - Erro ao gerar backup: Operation aborted\r"));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(agent.r2()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_THAT(left, ElementsAre("BackupRetagurda_03_2025.log", "CopiaSeguranca.lock",
+                                  "CopiaSeguranca_sab_Quor.zip"));
+}
+
+TEST_F(BackupJobTest, a_backup_file_that_cannot_be_removed_after_the_zip_is_no_failure) {
+    installScript(kFakeBackup);
+    // A file mounted over the backup file's name: writable, but unlink fails (busy).
+    writeAll(backupFile(), "");
+    writeAll(agent.root() / "held.fbk", "");
+    ScopedMount pin((agent.root() / "held.fbk").string(), backupFile(), nullptr, MS_BIND, nullptr);
+    if (!pin.mounted()) GTEST_SKIP() << "mounting is not permitted here: " << pin.error();
+
+    EXPECT_EQ(TBackuptIntegracaoController::executaBackup("2"), BackupOutcome::ArchiveWritten);
+
+    const auto log = agent.logMessages();
+    EXPECT_THAT(log, Contains("não foi possível remover o arquivo fbk: Device or resource busy"));
+    EXPECT_EQ(log.back(), "backup concluido!");
+    EXPECT_EQ(zip::readZipEntry(archive(), "CopiaSeguranca_sab_Quor.fbk"), kFakeBackupContent);
+    EXPECT_FALSE(fs::exists(agent.dir() / "backup_error.log"));
+}
+
+// An archive that does not read back as a whole database backup never replaces the last good one.
+TEST_F(BackupJobTest, a_bad_new_archive_is_discarded_and_the_previous_one_kept) {
+    struct Case {
+        const char* name;
+        bool realTool;
+        const char* reason;  // how the log line's reason starts
+    };
+    for (const Case& c :
+         {Case{"tool_writes_garbage_and_exits_0", false, "o conteúdo não é um backup do banco"},
+          Case{"bytes_flipped_before_the_swap", true, "Cannot read CopiaSeguranca_sab_Quor.fbk"}}) {
+        fs::remove(tool());
+        if (c.realTool)
+            installRealTool();
+        else
+            installScript("echo lixo > \"$6\"");
+        fs::remove(agent.dir() / "backup_error.log");
+        writeAll(archive(), "previous archive");
+        TBackupIntegraCorvaneController::setAntesDaConferencia([&c](const fs::path& written) {
+            if (!c.realTool) return;
+            std::fstream file(written, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(static_cast<std::streamoff>(fs::file_size(written) / 2));
+            file.write("\xff\x00\xff\x00\xff\x00\xff\x00", 8);
+        });
+
+        EXPECT_EQ(TBackuptIntegracaoController::executaBackup("1"), BackupOutcome::Failed)
+            << c.name;
+        TBackupIntegraCorvaneController::setAntesDaConferencia({});
+
+        EXPECT_EQ(readAll(archive()), "previous archive") << c.name;
+        EXPECT_FALSE(fs::exists(backupFile())) << c.name;
+        EXPECT_THAT(agent.logMessages().back(),
+                    ::testing::StartsWith(std::string("backup descartado na conferência, o "
+                                                      "anterior foi mantido: ") +
+                                          c.reason))
+            << c.name;
+        EXPECT_THAT(errorFileLines(),
+                    ElementsAre("2025-03-15 11:05:00 - Erro ao gerar backup: Operation aborted\r"))
+            << c.name;
+        // Nothing half-written is left beside the archive.
+        for (const auto& entry : fs::directory_iterator(agent.r2()))
+            EXPECT_FALSE(entry.path().filename().string().find(".tmp-") != std::string::npos)
+                << entry.path();
+    }
+}
+
 TEST_F(BackupJobTest, remote_server_share_is_unreachable_and_the_job_fails) {
     installRealTool();
     agent.writeIni("SERVIDOR", "C:\\TAVIK\\QUOR\\QUOR.FDB", "3050");
     agent.loadConfiguration();
     EXPECT_EQ(TBackupIntegraCorvaneController::GeraBackupDBIntegra(), BackupOutcome::Failed);
+    // The reason is in the log of the agent's folder.
+    EXPECT_THAT(agent.logMessages(), Contains("ERRO: Erro ao gerar backup!"));
+    EXPECT_THAT(readAll(agent.r2() / "BackupRetagurda_03_2025.log"),
+                HasSubstr("Pasta de rede inacessível neste sistema: \\\\SERVIDOR\\TAVIK\\QUOR\\"));
     EXPECT_THAT(agent.logMessages(), Not(Contains("backup concluido!")));
     // Nothing is created under an oddly named local folder.
     for (const auto& entry : fs::directory_iterator(fs::current_path()))

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "agent/agent_fixture.h"
 #include "zip/zip_archive.h"
@@ -16,6 +17,7 @@ using test::writeAll;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 using X = TEnvioMensalXML_R2Controller;
 
@@ -93,7 +95,7 @@ TEST_F(EnvioMensalTest, collects_only_authorised_production_documents_of_the_per
     addNfe(2, key(22), "2025-03-06", 2);
     addNfe(3, key(23), "2025-03-07", 1, "DENEGADO");
 
-    EXPECT_TRUE(X::executaEnvioMensal());
+    EXPECT_EQ(X::executaEnvioMensal(), ResultadoEnvioMensal::Registrado);
 
     EXPECT_THAT(entryNames(nfceArchive()),
                 ElementsAre(key(1) + "-nfe.xml", key(2) + "-nfe.xml", key(11) + "-nfe.xml"));
@@ -128,7 +130,8 @@ TEST_P(PeriodTest, archive_runs_when_the_period_is_due) {
     addNfe(2, key(2), "2025-12-31");
     addNfe(3, key(3), "2024-02-29");
 
-    EXPECT_EQ(X::executaEnvioMensal(), c.built);
+    EXPECT_EQ(X::executaEnvioMensal(),
+              c.built ? ResultadoEnvioMensal::Registrado : ResultadoEnvioMensal::JaRegistrado);
 
     EXPECT_EQ(fs::exists(nfceArchive(c.period)), c.built);
     EXPECT_EQ(fs::exists(nfeArchive(c.period)), c.built);
@@ -160,11 +163,91 @@ TEST_F(EnvioMensalTest, month_without_xml_gives_an_empty_nfce_archive_and_no_nfe
     addNfce("NFCE", 1, key(1), "2025-03-10", 1, "AUTORIZADO", "65", false);
     writeAll(nfeArchive(), "older archive of the same name");
 
-    EXPECT_TRUE(X::executaEnvioMensal());
+    EXPECT_EQ(X::executaEnvioMensal(), ResultadoEnvioMensal::Registrado);
 
     EXPECT_THAT(entryNames(nfceArchive()), IsEmpty());
     EXPECT_EQ(readAll(nfeArchive()), "older archive of the same name");
     EXPECT_EQ(envioXml(), "032025");
+}
+
+// A folder, a link to a private file and a pipe where XML files should be: each is skipped with a
+// line naming it, everything else is archived, and the period is recorded.
+TEST_F(EnvioMensalTest, unusable_xml_files_are_named_and_skipped_and_the_rest_archived) {
+    agent.clock().set(makeDateTime(2025, 4, 3, 8, 0, 0));
+    addNfce("NFCE", 1, key(1), "2025-03-02");
+    addNfce("NFCE", 2, key(2), "2025-03-03", 1, "AUTORIZADO", "65", false);
+    fs::create_directories(nfceDir() / (key(2) + "-nfe.xml"));
+    addNfce("NFCE", 3, key(3), "2025-03-04", 1, "AUTORIZADO", "65", false);
+    const auto secret = agent.root() / "segredo.txt";
+    writeAll(secret, "senha do banco");
+    fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(secret, nfceDir() / (key(3) + "-nfe.xml"));
+    addNfce("NFCE", 4, key(4), "2025-03-05", 1, "AUTORIZADO", "65", false);
+    ASSERT_EQ(::mkfifo((nfceDir() / (key(4) + "-nfe.xml")).c_str(), 0644), 0);
+    addNfce("NFCE", 5, key(5), "2025-03-06");
+    addNfce("FRENTE", 1, key(11), "2025-03-20");
+    addNfe(1, key(21), "2025-03-05");
+
+    EXPECT_EQ(X::executaEnvioMensal(), ResultadoEnvioMensal::Registrado);
+
+    EXPECT_THAT(entryNames(nfceArchive()),
+                ElementsAre(key(1) + "-nfe.xml", key(5) + "-nfe.xml", key(11) + "-nfe.xml"));
+    EXPECT_THAT(entryNames(nfeArchive()), ElementsAre(key(21) + "-nfe.xml"));
+    const auto log = agent.logMessages();
+    const auto path = [&](int n) { return (nfceDir() / (key(n) + "-nfe.xml")).string(); };
+    EXPECT_THAT(log, Contains("XML ignorado (não é um arquivo comum): " + path(2)));
+    EXPECT_THAT(log, Contains("XML ignorado (link simbólico): " + path(3)));
+    EXPECT_THAT(log, Contains("XML ignorado (não é um arquivo comum): " + path(4)));
+    EXPECT_EQ(envioXml(), "032025");
+    // The private file was never copied anywhere.
+    EXPECT_FALSE(fs::exists(agent.root() / "XML_ZIP" / (key(3) + "-nfe.xml")));
+}
+
+TEST_F(EnvioMensalTest, linked_staging_folder_is_refused_and_the_period_left_unrecorded) {
+    agent.clock().set(makeDateTime(2025, 4, 3, 8, 0, 0));
+    addNfce("NFCE", 1, key(1), "2025-03-02");
+    const auto elsewhere = agent.root() / "outra_pasta";
+    fs::create_directories(elsewhere);
+    writeAll(elsewhere / "alheio.xml", "<nao apagar/>");
+    fs::create_symlink(elsewhere, agent.root() / "XML_ZIP");
+
+    EXPECT_EQ(X::executaEnvioMensal(), ResultadoEnvioMensal::Incompleto);
+
+    EXPECT_EQ(readAll(elsewhere / "alheio.xml"), "<nao apagar/>");
+    EXPECT_FALSE(fs::exists(elsewhere / (key(1) + "-nfe.xml")));
+    EXPECT_THAT(agent.logMessages(),
+                Contains("ERRO: Pasta temporária de XML recusada, é um link simbólico: " +
+                         (agent.root() / "XML_ZIP").string()));
+    EXPECT_TRUE(agent.connect()->scalar("SELECT ENVIO_XML FROM PARAMETROS")->isNull());
+}
+
+TEST_F(EnvioMensalTest, an_archive_that_cannot_be_written_leaves_the_period_unrecorded) {
+    agent.clock().set(makeDateTime(2025, 4, 3, 8, 0, 0));
+    addNfce("NFCE", 1, key(1), "2025-03-02");
+    addNfe(1, key(21), "2025-03-05");
+    fs::create_directories(nfceArchive());  // a folder where the NFC-e archive goes
+
+    EXPECT_EQ(X::executaEnvioMensal(), ResultadoEnvioMensal::Incompleto);
+
+    EXPECT_THAT(entryNames(nfeArchive()), ElementsAre(key(21) + "-nfe.xml"));  // still attempted
+    const auto log = agent.logMessages();
+    EXPECT_THAT(log, Contains("ERRO: Erro ao gerar arquivo mensal de XML!"));
+    EXPECT_EQ(log.back(), "Arquivo mensal de XML incompleto: periodo 032025 não registrado");
+    EXPECT_TRUE(agent.connect()->scalar("SELECT ENVIO_XML FROM PARAMETROS")->isNull());
+}
+
+// An access key is a value from the database: one with a line break must not forge a log line.
+TEST_F(EnvioMensalTest, access_key_with_cr_lf_is_logged_on_one_line) {
+    agent.clock().set(makeDateTime(2025, 4, 3, 8, 0, 0));
+    addNfce("NFCE", 1, "1\r\n-- 03/04 08:00:00:000 - backup concluido!", "2025-03-02", 1,
+            "AUTORIZADO", "65", false);
+
+    EXPECT_EQ(X::executaEnvioMensal(), ResultadoEnvioMensal::Registrado);
+
+    const auto log = agent.logMessages();
+    EXPECT_THAT(log, Contains("Chave de acesso inválida ignorada: 1\\r\\n-- 03/04 08:00:00:000 - "
+                              "backup concluido!"));
+    EXPECT_THAT(log, Not(Contains("backup concluido!")));
 }
 
 TEST(EnvioMensalPeriod, missing_period_column_logs_and_raises) {

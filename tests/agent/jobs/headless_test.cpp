@@ -25,9 +25,10 @@ struct Child {
     fs::path output;
 };
 
-// Starts the agent's copy with its standard output and error in `output`.
+// Starts the agent's copy with its standard output and error in `output`, or its standard error
+// in `errorOutput` when given.
 Child spawnAgent(const fs::path& agentDir, const std::vector<std::string>& args,
-                 const fs::path& output) {
+                 const fs::path& output, const fs::path& errorOutput = {}) {
     std::vector<std::string> argv{(agentDir / "Cofrex").string()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
@@ -37,7 +38,11 @@ Child spawnAgent(const fs::path& agentDir, const std::vector<std::string>& args,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (errorOutput.empty())
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, errorOutput.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     Child child{-1, output};
     const int rc = posix_spawn(&child.pid, cargv[0], &actions, nullptr, cargv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -96,11 +101,116 @@ TEST_F(HeadlessTest, backup_now_without_the_tool_exits_1) {
     EXPECT_TRUE(backupArchives().empty());
 }
 
+struct SilentExitCase {
+    const char* name;
+    const char* reason;  // written to standard error and to the monthly log
+};
+
+class HeadlessFailureTest : public HeadlessTest,
+                            public ::testing::WithParamInterface<SilentExitCase> {};
+
+// Each of these used to end the run without a word where the operator looks.
+TEST_P(HeadlessFailureTest, backup_failure_reason_reaches_standard_error_and_the_log) {
+    const std::string name = GetParam().name;
+    if (name == "database_on_another_server") {
+        fs::create_symlink("/usr/bin/gbak", agent.dir() / "gbak");
+        agent.writeIni("SERVIDOR", "C:\\TAVIK\\QUOR\\QUOR.FDB", "3050");
+    } else if (name == "unreadable_conexao_ini") {
+        fs::remove(agent.dir() / "Conexao.ini");
+        fs::create_directories(agent.dir() / "Conexao.ini");
+    }
+    const auto errors = agent.root() / "erros.txt";
+    EXPECT_EQ(waitFor(spawnAgent(agent.dir(), {"--no-gui", "--backup-now"}, output(), errors)), 1);
+
+    EXPECT_THAT(readAll(errors), HasSubstr(GetParam().reason));
+    std::string log;
+    for (const auto& e : fs::directory_iterator(agent.r2()))
+        if (e.path().extension() == ".log") log += readAll(e.path());
+    EXPECT_THAT(log, HasSubstr(GetParam().reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SilentExits, HeadlessFailureTest,
+    ::testing::Values(
+        SilentExitCase{"database_on_another_server",
+                       "Pasta de rede inacessível neste sistema: \\\\SERVIDOR\\TAVIK\\QUOR\\"},
+        SilentExitCase{"unreadable_conexao_ini", "Ocorreu um erro ao tentar ler as configurações!"},
+        SilentExitCase{"backup_tool_missing", "gbak.exe não encontrado: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StatusCase {
+    const char* name;
+    int archiveAgeHours;  // -1: no archive; -2: R2 is not a readable folder
+    std::vector<std::string> extraArgs;
+    int exitCode;
+    const char* firstLine;  // how standard output starts
+};
+
+class StatusTest : public HeadlessTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(StatusTest, status_line_and_exit_code_follow_the_newest_backup) {
+    const auto& c = GetParam();
+    if (c.archiveAgeHours == -2) {
+        fs::remove_all(agent.r2());
+        test::writeAll(agent.r2(), "not a folder");
+    } else if (c.archiveAgeHours >= 0) {
+        test::writeAll(agent.r2() / "CopiaSeguranca_seg_Quor.zip", "older archive");
+        fs::last_write_time(agent.r2() / "CopiaSeguranca_seg_Quor.zip",
+                            fs::file_time_type::clock::now() - std::chrono::hours(200));
+        test::writeAll(agent.r2() / "CopiaSeguranca_ter_Quor.zip", std::string(2048, 'z'));
+        fs::last_write_time(agent.r2() / "CopiaSeguranca_ter_Quor.zip",
+                            fs::file_time_type::clock::now() -
+                                std::chrono::hours(c.archiveAgeHours) - std::chrono::minutes(1));
+        test::writeAll(agent.r2() / "XML_NFCe_01022025a28022025.zip", "");
+        test::writeAll(agent.r2() / "XML_NFe_01032025a31032025.zip", "");
+        test::writeAll(agent.dir() / "backup_error.log",
+                       "2025-03-10 11:00:00 - Erro ao gerar backup: Operation aborted\r\n");
+    }
+    std::vector<std::string> args{"--status"};
+    args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
+    const auto errors = agent.root() / "erros.txt";
+    EXPECT_EQ(waitFor(spawnAgent(agent.dir(), args, output(), errors)), c.exitCode);
+    const std::string out = readAll(output());
+    EXPECT_TRUE(out.starts_with(c.firstLine)) << out;
+    if (c.archiveAgeHours >= 0) {
+        EXPECT_THAT(out, HasSubstr("\nÚltima falha: 2025-03-10 11:00:00 - Erro ao gerar backup: "
+                                   "Operation aborted\n"));
+        EXPECT_THAT(out, HasSubstr("\nÚltimo período de XML arquivado: 03/2025\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Status, StatusTest,
+    ::testing::Values(
+        StatusCase{
+            "fresh_backup",
+            2,
+            {},
+            0,
+            "OK - último backup há 2h01min (CopiaSeguranca_ter_Quor.zip, 0.0 MB), limite 26h\n"},
+        StatusCase{"old_backup", 30, {}, 1, "WARNING - último backup há 30h01min "},
+        StatusCase{"old_backup_within_a_longer_limit",
+                   30,
+                   {"--max-age", "48"},
+                   0,
+                   "OK - último backup há 30h01min "},
+        StatusCase{"no_backup", -1, {}, 2, "CRITICAL - nenhum backup em "},
+        StatusCase{"unreadable_folder", -2, {}, 3, "UNKNOWN - estado dos backups ilegível: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessTest, usage_errors_of_status_exit_64) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--max-age", "5"}, {"--status", "--max-age", "0"}, {"--status", "--backup-now"}})
+        EXPECT_EQ(run(args), 64) << args.back();
+}
+
 TEST_F(HeadlessTest, two_agents_never_write_the_backup_at_once) {
     const auto marks = agent.root() / "marks";
     test::writeAll(agent.dir() / "gbak",
                    "#!/bin/sh\necho start >> \"" + marks.string() +
-                       "\"\nsleep 0.3\necho x > \"$6\"\necho end >> \"" + marks.string() + "\"\n",
+                       "\"\nsleep 0.3\nprintf '\\000\\002\\004\\012\\000\\000\\000x' > "
+                       "\"$6\"\necho end >> \"" +
+                       marks.string() + "\"\n",
                    fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
     const auto first = spawnAgent(agent.dir(), {"--no-gui", "--backup-now"}, agent.root() / "a");
     const auto second = spawnAgent(agent.dir(), {"--no-gui", "--backup-now"}, agent.root() / "b");

@@ -42,8 +42,9 @@ struct Headless {
     Journal journal;
     ConfiguredActions actions{days, journal, dir.path()};
     std::ostringstream out;
+    std::ostringstream err;
     int errors = 0;
-    HeadlessAgent agent{actions, days.queue, days.clock(), out, [this] { ++errors; }};
+    HeadlessAgent agent{actions, days.queue, days.clock(), out, err, [this] { ++errors; }};
 };
 
 TEST(HeadlessAgent, runs_the_schedule_and_writes_log_lines_and_balloons_to_its_output) {
@@ -72,7 +73,7 @@ TEST(HeadlessAgent, an_error_in_the_start_up_sequence_is_written_and_ends_the_ru
     h.days.runUntil(at(1, 9, 0));
     EXPECT_EQ(h.errors, 1);
     EXPECT_TRUE(h.agent.failed());
-    EXPECT_THAT(h.out.str(), EndsWith("check failed\n"));
+    EXPECT_THAT(h.err.str(), EndsWith("check failed\n"));
     EXPECT_TRUE(h.journal.only("backup").empty());
 }
 

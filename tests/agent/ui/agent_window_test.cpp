@@ -103,6 +103,17 @@ TEST(AgentWindow, log_lines_from_another_thread_reach_the_label_and_the_memo_in_
     EXPECT_THAT(file, HasSubstr("-- " + lines.last().toStdString() + "\r\n"));
 }
 
+// Months of log lines must not pile up in the window: the memo keeps the recent ones.
+TEST(AgentWindow, the_memo_keeps_a_bounded_number_of_recent_lines) {
+    AgentWindow agent(true);
+    agent.days.runUntil(at(1, 8, 0, 30));
+    for (int i = 1; i <= 3000; ++i) TExtraController::GravaLog("linha " + std::to_string(i));
+    const QStringList lines = agent.memoLines();
+    EXPECT_EQ(lines.size(), 1000);
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral(" - linha 2001")));
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral(" - linha 3000")));
+}
+
 TEST(AgentWindow, minimise_goes_to_the_tray_and_a_tray_click_brings_the_window_back) {
     AgentWindow agent(true);
     TFMain& w = *agent.window;
