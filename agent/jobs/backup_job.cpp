@@ -228,6 +228,32 @@ BackupOutcome TBackupIntegraCorvaneController::GeraBackupDBIntegra() {
     return BackupOutcome::Failed;
 }
 
+namespace {
+
+struct FinishListener {
+    std::mutex mutex;
+    TBackupIntegraCorvaneController::AoTerminar listener;
+};
+
+FinishListener& finishListener() {
+    static auto* state = new FinishListener();  // outlives detached jobs at exit
+    return *state;
+}
+
+void tellFinished(BackupOutcome outcome) {
+    auto& state = finishListener();
+    std::lock_guard lock(state.mutex);
+    if (state.listener) state.listener(outcome);
+}
+
+}  // namespace
+
+void TBackupIntegraCorvaneController::setAoTerminar(AoTerminar listener) {
+    auto& state = finishListener();
+    std::lock_guard lock(state.mutex);
+    state.listener = std::move(listener);
+}
+
 bool TBackupIntegraCorvaneController::GeraBackupDBIntegraThread() {
     auto& jobs = runningJobs();
     {
@@ -235,7 +261,8 @@ bool TBackupIntegraCorvaneController::GeraBackupDBIntegraThread() {
         ++jobs.count;
     }
     std::thread([&jobs] {
-        GeraBackupDBIntegra();
+        const BackupOutcome outcome = GeraBackupDBIntegra();
+        tellFinished(outcome);
         std::lock_guard lock(jobs.mutex);
         --jobs.count;
         jobs.ended.notify_all();

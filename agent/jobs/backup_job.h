@@ -21,6 +21,10 @@ enum class BackupOutcome { ArchiveWritten, Failed };
 
 class TBackupIntegraCorvaneController {
 public:
+    // Called on the job's thread when a job started by GeraBackupDBIntegraThread has ended;
+    // empty: nobody is told.
+    using AoTerminar = std::function<void(BackupOutcome)>;
+    static void setAoTerminar(AoTerminar listener);
     // Starts the job body on a background thread of its own and returns true at once.
     static bool GeraBackupDBIntegraThread();
     // The job body, on the calling thread. Never throws.
