@@ -13,6 +13,7 @@
 #include "config/configuracao.h"
 #include "config/extra_controller.h"
 #include "jobs/backup_lock.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "zip/zip_archive.h"
 
@@ -83,6 +84,47 @@ void readBack(const fs::path& written, const std::string& entryName) {
     }
 }
 
+// The backup tool's standard error, kept in a file beside the backup while the tool runs (R2 is
+// held by the job's lock) and removed afterwards.
+class ToolErrors {
+public:
+    explicit ToolErrors(fs::path file) : file_(std::move(file)) {}
+    ~ToolErrors() {
+        std::error_code ignored;
+        fs::remove(file_, ignored);
+    }
+    ToolErrors(const ToolErrors&) = delete;
+    ToolErrors& operator=(const ToolErrors&) = delete;
+
+    const fs::path& file() const { return file_; }
+
+    // Logs the tool's error lines as failure lines, each as "gbak.exe: " + the line.
+    void log() const {
+        constexpr int kMostLines = 20;  // a flood of errors says no more than its start
+        std::string text;
+        try {
+            text = platform::readFile(file_);
+        } catch (const std::exception&) {
+            return;
+        }
+        int logged = 0;
+        size_t start = 0;
+        while (start < text.size() && logged < kMostLines) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(start, end - start);
+            start = end + 1;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.find("ERROR") == std::string::npos) continue;  // not the verbose progress
+            TExtraController::GravaFalha("gbak.exe: " + escapeControl(line));
+            ++logged;
+        }
+    }
+
+private:
+    fs::path file_;
+};
+
 // One run of the job body. A run that fails after the tool was started removes what it left of
 // the backup file before logging why: on a full disk that frees the room the log line needs.
 class BackupRun {
@@ -139,9 +181,13 @@ void BackupRun::run() {
     options.extraEnv = {{"ISC_USER", "SYSDBA"}, {"ISC_PASSWORD", agentDbPassword()}};
     // A tool that hangs must not hold the lock, and with it every later backup, for good.
     options.timeLimit = configuracao_.FLimiteBackup;
+    // The tool's own error lines say why it failed (database down, wrong path, no rights).
+    const ToolErrors toolErrors(out / (prefix + "_gbak.err"));
+    options.errorFile = toolErrors.file();
     backupFile_ = backupFile;
     const auto result = platform::runAndWait(
         {tool.string(), "-b", "-v", "-user", "SYSDBA", database, backupFile.string()}, options);
+    if (result.timedOut || result.exitCode != 0 || result.signal != 0) toolErrors.log();
     if (!result.started) fail("falha ao iniciar processo do gbak");
     if (result.timedOut)
         fail("gbak.exe excedeu o tempo limite (" + describeLimit(configuracao_.FLimiteBackup) +
