@@ -167,6 +167,15 @@ TEST_F(ReleaseWindowTest, message_box_opens_centred_on_the_window) {
     QTimer::singleShot(0, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             boxGeometry = box->frameGeometry();
+            // Set QUOR_RELEASE_BOX_SCREENSHOT to keep a picture of the box over the window (under
+            // a real X server: the offscreen platform has no screen to grab).
+            if (const char* file = std::getenv("QUOR_RELEASE_BOX_SCREENSHOT")) {
+                QTest::qWait(200);
+                const QRect area = window->frameGeometry();
+                window->screen()
+                    ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                    .save(QString::fromLocal8Bit(file));
+            }
             box->accept();
         }
     });
