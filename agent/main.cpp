@@ -34,10 +34,12 @@ constexpr int kExitUsage = 64;
 // Loads the configuration and sends the log's echo to standard output, failures to standard
 // error; false when it failed.
 bool startHeadless() {
-    TExtraController::setEcho([](const std::string& line) {
-        std::fputs((line + "\n").c_str(), stdout);
-        std::fflush(stdout);
-    });
+    TExtraController::setEcho(
+        [](const std::string& line) {
+            std::fputs((line + "\n").c_str(), stdout);
+            std::fflush(stdout);
+        },
+        true);
     TExtraController::setFailureOutput(
         [](const std::string& line) { std::fputs((line + "\n").c_str(), stderr); });
     try {

@@ -94,6 +94,11 @@ std::shared_ptr<TConfiguracaoVO> TConfiguracaoController::PegaConfiguracao(
             vo->FServidorPorta = text::toUpperLatin(file.read("CONEXAO", "PORTA"));
             readTimeLimit(file, *vo);
             readWeeklyRestore(file, *vo);
+        } else {
+            // Without it the agent falls back to the embedded engine in its own folder; started
+            // outside the installation folder that is rarely what was meant.
+            TExtraController::GravaFalha(
+                "Conexao.ini não encontrado: " + escapeControl(ini.string()), vo.get());
         }
         // The agent runs on the database's own machine for 127.0.0.1 and for the embedded
         // engine (no server): the database folder is then its own folder.

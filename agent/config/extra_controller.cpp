@@ -20,6 +20,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     LogEcho echo;
+    bool echoUnwritten = false;
     LogEcho failureOutput;
     LogThrottle throttle;
     std::filesystem::path throttledFile;  // each log file starts with every error in full
@@ -65,7 +66,7 @@ void writeLog(const std::string& Msg, bool failure, const TConfiguracaoVO* desti
             // its reason must reach the operator.
             if (failure && state.failureOutput) {
                 state.failureOutput(echoText);
-            } else if ((written || failure) && state.echo) {
+            } else if ((written || failure || state.echoUnwritten) && state.echo) {
                 state.echo(echoText);
             }
         }
@@ -91,10 +92,11 @@ void TExtraController::GerarException(const std::string& Msg, const std::string&
     if (!ExceptTratato) throw AgentError(text);
 }
 
-void TExtraController::setEcho(LogEcho echo) {
+void TExtraController::setEcho(LogEcho echo, bool unwrittenToo) {
     auto& state = logState();
     std::lock_guard lock(state.mutex);
     state.echo = std::move(echo);
+    state.echoUnwritten = unwrittenToo;
 }
 
 void TExtraController::setFailureOutput(LogEcho output) {

@@ -41,7 +41,9 @@ public:
                                const TConfiguracaoVO* destino = nullptr);
 
     // Where echoes go (the window's label and memo, or standard output); empty = nowhere.
-    static void setEcho(LogEcho echo);
+    // `unwrittenToo`: also the lines that could not be written to the log file (headless, where
+    // the output is all an operator may see: a run started outside the agent's folder has no R2).
+    static void setEcho(LogEcho echo, bool unwrittenToo = false);
     // Where failures go instead of the echo (standard error when headless); empty = the echo.
     static void setFailureOutput(LogEcho output);
     // The log file for a moment.

@@ -82,6 +82,47 @@ void readBack(const fs::path& written, const std::string& entryName) {
     }
 }
 
+// The backup tool's standard error, kept in a file beside the backup while the tool runs (R2 is
+// held by the job's lock) and removed afterwards.
+class ToolErrors {
+public:
+    explicit ToolErrors(fs::path file) : file_(std::move(file)) {}
+    ~ToolErrors() {
+        std::error_code ignored;
+        fs::remove(file_, ignored);
+    }
+    ToolErrors(const ToolErrors&) = delete;
+    ToolErrors& operator=(const ToolErrors&) = delete;
+
+    const fs::path& file() const { return file_; }
+
+    // Logs the tool's error lines as failure lines, each as "gbak.exe: " + the line.
+    void log() const {
+        constexpr int kMostLines = 20;  // a flood of errors says no more than its start
+        std::string text;
+        try {
+            text = platform::readFile(file_);
+        } catch (const std::exception&) {
+            return;
+        }
+        int logged = 0;
+        size_t start = 0;
+        while (start < text.size() && logged < kMostLines) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(start, end - start);
+            start = end + 1;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.find("ERROR") == std::string::npos) continue;  // not the verbose progress
+            TExtraController::GravaFalha("gbak.exe: " + escapeControl(line));
+            ++logged;
+        }
+    }
+
+private:
+    fs::path file_;
+};
+
 // One run of the job body. A run that fails after the tool was started removes what it left of
 // the backup file before logging why: on a full disk that frees the room the log line needs.
 class BackupRun {
@@ -135,8 +176,12 @@ void BackupRun::run() {
                                escapeControl(quoted(database) + " " + quoted(backupFile.string())));
 
     backupFile_ = backupFile;
+    // The tool's own error lines say why it failed (database down, wrong path, no rights).
+    const ToolErrors toolErrors(out / (prefix + "_gbak.err"));
     const auto result = runBackupTool(
-        configuracao_, {"-b", "-v", "-user", "SYSDBA", database, backupFile.string()});
+        configuracao_, {"-b", "-v", "-user", "SYSDBA", database, backupFile.string()},
+        toolErrors.file());
+    if (result.timedOut || result.exitCode != 0 || result.signal != 0) toolErrors.log();
     if (!result.started) fail("falha ao iniciar processo do gbak");
     if (result.timedOut)
         fail("gbak.exe excedeu o tempo limite (" + describeLimit(configuracao_.FLimiteBackup) +
@@ -204,7 +249,8 @@ fs::path backupToolPath(const TConfiguracaoVO& configuracao) {
 }
 
 platform::ProcessResult runBackupTool(const TConfiguracaoVO& configuracao,
-                                      const std::vector<std::string>& arguments) {
+                                      const std::vector<std::string>& arguments,
+                                      std::optional<std::filesystem::path> errorFile) {
     std::vector<std::string> argv{backupToolPath(configuracao).string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     platform::ProcessOptions options;
@@ -212,6 +258,7 @@ platform::ProcessResult runBackupTool(const TConfiguracaoVO& configuracao,
     options.extraEnv = {{"ISC_USER", "SYSDBA"}, {"ISC_PASSWORD", agentDbPassword()}};
     // A tool that hangs must not hold the lock, and with it every later backup, for good.
     options.timeLimit = configuracao.FLimiteBackup;
+    options.errorFile = std::move(errorFile);
     return platform::runAndWait(argv, options);
 }
 
@@ -239,6 +286,32 @@ BackupOutcome TBackupIntegraCorvaneController::GeraBackupDBIntegra() {
     return BackupOutcome::Failed;
 }
 
+namespace {
+
+struct FinishListener {
+    std::mutex mutex;
+    TBackupIntegraCorvaneController::AoTerminar listener;
+};
+
+FinishListener& finishListener() {
+    static auto* state = new FinishListener();  // outlives detached jobs at exit
+    return *state;
+}
+
+void tellFinished(BackupOutcome outcome) {
+    auto& state = finishListener();
+    std::lock_guard lock(state.mutex);
+    if (state.listener) state.listener(outcome);
+}
+
+}  // namespace
+
+void TBackupIntegraCorvaneController::setAoTerminar(AoTerminar listener) {
+    auto& state = finishListener();
+    std::lock_guard lock(state.mutex);
+    state.listener = std::move(listener);
+}
+
 bool TBackupIntegraCorvaneController::GeraBackupDBIntegraThread() {
     auto& jobs = runningJobs();
     {
@@ -246,8 +319,9 @@ bool TBackupIntegraCorvaneController::GeraBackupDBIntegraThread() {
         ++jobs.count;
     }
     std::thread([&jobs] {
-        if (GeraBackupDBIntegra() == BackupOutcome::ArchiveWritten)
-            TTesteRestauracaoController::ExecutaSemanal();
+        const BackupOutcome outcome = GeraBackupDBIntegra();
+        if (outcome == BackupOutcome::ArchiveWritten) TTesteRestauracaoController::ExecutaSemanal();
+        tellFinished(outcome);
         std::lock_guard lock(jobs.mutex);
         --jobs.count;
         jobs.ended.notify_all();

@@ -11,6 +11,7 @@
 // R2 while it writes there, and a job that finds the lock taken waits for the running one and then
 // runs (a trigger during a backup is queued, never dropped).
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,15 +24,20 @@ namespace quor::agent {
 // The backup tool beside the agent.
 std::filesystem::path backupToolPath(const TConfiguracaoVO& configuracao);
 // Runs the backup tool with the arguments, as SYSDBA through its environment and under the
-// configured time limit.
+// configured time limit; its standard error goes to `errorFile` when one is given.
 platform::ProcessResult runBackupTool(const TConfiguracaoVO& configuracao,
-                                      const std::vector<std::string>& arguments);
+                                      const std::vector<std::string>& arguments,
+                                      std::optional<std::filesystem::path> errorFile = {});
 
 // What a finished job reports.
 enum class BackupOutcome { ArchiveWritten, Failed };
 
 class TBackupIntegraCorvaneController {
 public:
+    // Called on the job's thread when a job started by GeraBackupDBIntegraThread has ended;
+    // empty: nobody is told.
+    using AoTerminar = std::function<void(BackupOutcome)>;
+    static void setAoTerminar(AoTerminar listener);
     // Starts the job body on a background thread of its own and returns true at once; a job that
     // wrote its archive is followed by the weekly test restore when one is due.
     static bool GeraBackupDBIntegraThread();

@@ -74,9 +74,9 @@ void BackupSchedule::finishStartup() {
         return;
     }
     actions_.closeConnection();
+    stage_ = Stage::Running;
     startBackup("1", "Backup abertura da windows iniciado com sucesso.");
     TimerBeckupIntegra_->start(kTickInterval);
-    stage_ = Stage::Running;
 }
 
 void BackupSchedule::stopOnError(const std::exception& error) {
@@ -88,6 +88,12 @@ void BackupSchedule::startBackup(const std::string& trigger, const std::string& 
     view_.startAnimation();
     actions_.startBackup(trigger);
     view_.notify(kBalloonTitle, balloon);
+}
+
+bool BackupSchedule::backupNow() {
+    if (stage_ != Stage::Running) return false;
+    startBackup("", "Backup manual iniciado com sucesso.");
+    return true;
 }
 
 void BackupSchedule::TimerBeckupIntegraTimer() {

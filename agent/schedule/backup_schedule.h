@@ -37,6 +37,10 @@ public:
     // The timers' handlers.
     void TimerInicioTimer();
     void TimerBeckupIntegraTimer();
+    // A backup asked for by the operator, outside the daily windows: it leaves both windows'
+    // flags alone. False (nothing started) before the start-up sequence has finished, as the job
+    // needs the configuration and the issuer.
+    bool backupNow();
     // "hoje às 11:00", "hoje às 16:00" or "amanhã às 11:00".
     std::string ExibeProximoHorarioBackup() const;
 

@@ -17,7 +17,8 @@ ConsoleView::~ConsoleView() {
 }
 
 void ConsoleView::attachLog() {
-    TExtraController::setEcho([this](const std::string& echoText) { writeLine(out_, echoText); });
+    TExtraController::setEcho([this](const std::string& echoText) { writeLine(out_, echoText); },
+                              true);
     TExtraController::setFailureOutput(
         [this](const std::string& echoText) { writeLine(err_, echoText); });
 }

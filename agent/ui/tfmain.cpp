@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QThread>
 #include <QToolButton>
@@ -79,6 +81,12 @@ QToolButton* pictureButton(QWidget* parent, const char* name, Glyph picture, con
     b->setIcon(glyphIcon(picture));
     b->setIconSize(QSize(20, 20));
     b->setAutoRaise(true);
+    // The style's hover panel is near white: on the band it would hide the white picture. A
+    // faint light square behind the picture shows the hover instead.
+    b->setStyleSheet(QStringLiteral(
+        "QToolButton { border: none; background: transparent; }"
+        "QToolButton:hover { background: rgba(255, 255, 255, 48); border-radius: 4px; }"
+        "QToolButton:pressed { background: rgba(255, 255, 255, 96); border-radius: 4px; }"));
     b->setToolTip(hint);
     b->setCursor(Qt::PointingHandCursor);
     b->setGeometry(geometry);
@@ -100,12 +108,26 @@ TFMain::TFMain(TFMainSetup setup, QWidget* parent)
     auto timeOfDay = setup_.timeOfDay ? setup_.timeOfDay : schedule::agentTimeOfDay;
     schedule_ = std::make_unique<schedule::BackupSchedule>(*setup_.actions, *this, *timers,
                                                            std::move(timeOfDay));
+    QPointer<TFMain> window(this);
+    TBackupIntegraCorvaneController::setAoTerminar([window](BackupOutcome outcome) {
+        const QDateTime moment = QDateTime::currentDateTime();
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                app,
+                [window, outcome, moment] {
+                    if (window) window->backupFinished(outcome, moment);
+                },
+                Qt::QueuedConnection);
+        }
+    });
     FormCreate();
     schedule_->start();
+    refreshTray();
 }
 
 TFMain::~TFMain() {
     TExtraController::setEcho({});
+    TBackupIntegraCorvaneController::setAoTerminar({});
     schedule_.reset();  // its timers before the window's children
 }
 
@@ -187,6 +209,60 @@ void TFMain::buildLayout() {
                     TrayIcon1Click();
                 }
             });
+    buildTrayMenu();
+}
+
+void TFMain::buildTrayMenu() {
+    trayMenu_ = new QMenu(this);
+    trayMenu_->setObjectName(QStringLiteral("TrayMenu"));
+    const auto entry = [this](const char* name, const QString& text, auto handler) {
+        QAction* action = trayMenu_->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    entry("AcaoAbrir", QStringLiteral("Abrir"), &TFMain::TrayIcon1Click);
+    backupNowAction_ =
+        entry("AcaoBackupAgora", QStringLiteral("Fazer backup agora"), &TFMain::backupNowClick);
+    trayMenu_->addSeparator();
+    entry("AcaoSair", QStringLiteral("Sair"), &TFMain::BTSairClick);
+    TrayIcon1->setContextMenu(trayMenu_);
+}
+
+void TFMain::backupNowClick() {
+    schedule_->backupNow();
+    refreshTray();
+}
+
+void TFMain::backupFinished(BackupOutcome outcome, const QDateTime& moment) {
+    lastBackup_ = {outcome, moment};
+    refreshTray();
+}
+
+void TFMain::refreshTray() {
+    const auto stage = schedule_->stage();
+    QString last = QStringLiteral("nenhum desde a inicialização");
+    if (lastBackup_) {
+        last =
+            (lastBackup_->first == BackupOutcome::ArchiveWritten ? QStringLiteral("concluído em ")
+                                                                 : QStringLiteral("falhou em ")) +
+            lastBackup_->second.toString(QStringLiteral("dd/MM HH:mm"));
+    }
+    QString next;
+    switch (stage) {
+        case schedule::BackupSchedule::Stage::Running:
+            next = qs(schedule_->ExibeProximoHorarioBackup());
+            break;
+        case schedule::BackupSchedule::Stage::Stopped:
+            next = QStringLiteral("nenhum até o agente ser reiniciado");
+            break;
+        default:
+            next = QStringLiteral("na inicialização");
+            break;
+    }
+    TrayIcon1->setToolTip(QStringLiteral("Cofrex\nÚltimo backup: ") + last +
+                          QStringLiteral("\nPróximo backup: ") + next);
+    backupNowAction_->setEnabled(stage == schedule::BackupSchedule::Stage::Running);
 }
 
 void TFMain::FormCreate() {
@@ -284,8 +360,17 @@ void TFMain::logAvailable() {
 }
 
 void TFMain::showLogEcho(const QString& echoText) {
-    lbStatusBackup->setText(echoText);
+    setStatusText(echoText);
     mAndamentoBackup->appendPlainText(echoText);
+}
+
+// The label has room for one line: a longer text (an error with its reason) shows its first line
+// there and the whole text as the label's tooltip.
+void TFMain::setStatusText(const QString& text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+    const QStringList lines = text.split(lineBreak);
+    lbStatusBackup->setText(lines.constFirst());
+    lbStatusBackup->setToolTip(lines.size() > 1 ? lines.join(QLatin1Char('\n')) : QString());
 }
 
 void TFMain::showIssuer(const std::string& fantasia, const std::string& outros) {
@@ -295,13 +380,16 @@ void TFMain::showIssuer(const std::string& fantasia, const std::string& outros) 
 
 void TFMain::notify(const std::string& title, const std::string& message) {
     MostrarNotificacao(qs(title), qs(message));
+    refreshTray();
 }
 
 void TFMain::showStatus(const std::string& text) {
-    lbStatusBackup->setText(qs(text));
+    setStatusText(qs(text));
+    refreshTray();
 }
 
 void TFMain::showError(const std::string& text) {
+    refreshTray();
     auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Cofrex"), qs(text),
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("ErrorBox"));

@@ -2,6 +2,7 @@
 // The agent's only window: the shop's name, the backup schedule, the next-backup text and the log
 // lines since start. It lives hidden behind a tray icon; its schedule (BackupSchedule) decides
 // what runs and when, the window only shows it.
+#include <QDateTime>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <filesystem>
@@ -9,11 +10,14 @@
 #include <memory>
 #include <optional>
 
+#include "jobs/backup_job.h"
 #include "schedule/backup_schedule.h"
 #include "schedule/schedule_actions.h"
 #include "schedule/timer.h"
 
+class QAction;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QToolButton;
 
@@ -44,9 +48,14 @@ public:
     void BTSairClick();
     void StartGif();
     void MostrarNotificacao(const QString& ATitulo, const QString& AMsg);
+    // The tray menu's "Fazer backup agora".
+    void backupNowClick();
+    // A backup job ended at `moment`: the tray's tooltip tells it.
+    void backupFinished(BackupOutcome outcome, const QDateTime& moment);
 
     schedule::BackupSchedule& schedule() { return *schedule_; }
     QSystemTrayIcon* trayIcon() const { return TrayIcon1; }
+    QMenu* trayMenu() const { return trayMenu_; }
     bool trayAvailable() const { return trayAvailable_; }
 
     // ScheduleView
@@ -68,13 +77,19 @@ protected:
 
 private:
     void buildLayout();
+    void buildTrayMenu();
     void showLogEcho(const QString& echoText);
+    void setStatusText(const QString& text);
+    // Tooltip: when the last backup ended and when the next is due; the menu's backup entry is
+    // offered only once the schedule runs.
+    void refreshTray();
 
     TFMainSetup setup_;
     bool trayAvailable_;
     bool goingToBackground_ = false;
     QString balloonTitle_;
     QString balloonMessage_;
+    std::optional<std::pair<BackupOutcome, QDateTime>> lastBackup_;
 
     QWidget* Panel1;
     QLabel* lbTitle;
@@ -92,6 +107,8 @@ private:
     QLabel* lbStatusBackup;
     QPlainTextEdit* mAndamentoBackup;
     QSystemTrayIcon* TrayIcon1;
+    QMenu* trayMenu_;
+    QAction* backupNowAction_;
 
     std::unique_ptr<schedule::TimerFactory> qtTimers_;
     std::unique_ptr<schedule::BackupSchedule> schedule_;

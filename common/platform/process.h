@@ -21,6 +21,8 @@ struct ProcessOptions {
     std::map<std::string, std::string> extraEnv;  // added to the inherited environment
     std::optional<std::filesystem::path> workingDir;
     bool quiet = true;  // standard output and error go to /dev/null
+    // Standard error goes to this file instead (created or emptied), for the caller to read.
+    std::optional<std::filesystem::path> errorFile;
     // runAndWait only: past this the program and every process it started are asked to end
     // (SIGTERM), and killed when still running a few seconds later. Empty: no limit.
     std::optional<std::chrono::milliseconds> timeLimit;

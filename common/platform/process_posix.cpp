@@ -47,6 +47,10 @@ public:
             posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
             posix_spawn_file_actions_adddup2(&actions_, 1, 2);
         }
+        if (options.errorFile) {
+            posix_spawn_file_actions_addopen(&actions_, 2, options.errorFile->c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        }
 
         // The child starts with default signal handling and nothing blocked, whatever we use.
         posix_spawnattr_init(&attr_);

@@ -1,5 +1,6 @@
 #include "ui/dialogs.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -19,6 +20,36 @@ QMessageBox::Icon toQtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Window managers place a new dialog where they like (often the screen's corner, over a frameless
+// window's edge): it opens over the middle of the window that asked for it. Placed again when
+// shown, as a message box takes its final size only then.
+class CentreOnParent : public QObject {
+public:
+    CentreOnParent(QWidget& dialog, const QWidget& parent)
+        : QObject(&dialog), dialog_(dialog), parent_(*parent.window()) {
+        dialog.installEventFilter(this);
+        place();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &dialog_ && event->type() == QEvent::Show) place();
+        return false;
+    }
+
+private:
+    void place() {
+        const QSize size = dialog_.isVisible() ? dialog_.size() : dialog_.sizeHint();
+        dialog_.move(parent_.frameGeometry().center() - QRect(QPoint(0, 0), size).center());
+    }
+
+    QWidget& dialog_;
+    const QWidget& parent_;
+};
+
+void centreOn(QWidget& dialog, const QWidget* parent) {
+    if (parent) new CentreOnParent(dialog, *parent);
+}
+
 }  // namespace
 
 QString displayText(const std::string& text) {
@@ -30,9 +61,15 @@ QString displayText(const std::string& text) {
 
 std::optional<QString> QtDialogs::chooseFolder(QWidget* parent, const QString& title,
                                                const QString& startFolder) {
-    const QString folder = QFileDialog::getExistingDirectory(parent, title, startFolder);
-    if (folder.isEmpty()) return std::nullopt;
-    return folder;
+    QFileDialog dialog(parent, title, startFolder);
+    dialog.setObjectName(QStringLiteral("FolderBrowser"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    // Qt's own browser: a system one could not be placed over the window.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    centreOn(dialog, parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
 void QtDialogs::showMessage(QWidget* parent, const MessageBoxRequest& request) {
@@ -40,6 +77,7 @@ void QtDialogs::showMessage(QWidget* parent, const MessageBoxRequest& request) {
                     displayText(request.text), QMessageBox::Ok, parent);
     // A task-modal box blocks every window of the program, not only its parent.
     box.setWindowModality(request.taskModal ? Qt::ApplicationModal : Qt::WindowModal);
+    centreOn(box, parent);
     box.exec();
 }
 

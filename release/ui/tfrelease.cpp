@@ -5,13 +5,18 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <chrono>
 #include <exception>
 
 #include "catalogue/named_structures_procedure.h"
+#include "ui/focus_ring.h"
 #include "update_run/maintenance.h"
 
 static void initReleaseWindowResources() {
@@ -107,7 +112,16 @@ TFRelease::TFRelease(TFDataModule& data, Dialogs& dialogs, const ReleaseWindowSe
 }
 
 TFRelease::~TFRelease() {
-    // The window cannot close during a run; a window destroyed anyway waits for its run.
+    // The window cannot close during a run; a window destroyed anyway (the program quits) waits
+    // for its run. The run may be waiting for this thread to show a box or the copy window:
+    // requests are served meanwhile and boxes answered at once, as nobody is left to read them.
+    closing_ = true;
+    while (worker_.joinable() && !workerDone_) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // What the run posted last, its end (the cursor back) included.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     if (worker_.joinable()) worker_.join();
 }
 
@@ -151,6 +165,12 @@ void TFRelease::createControls(const ReleaseWindowSetup& setup) {
     MemoSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Long statements wrap: the memo scrolls only vertically.
     MemoSQL->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Only the run writes the log. The keyboard can still reach it to scroll and select, and Tab
+    // moves on instead of typing into it.
+    MemoSQL->setReadOnly(true);
+    MemoSQL->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    MemoSQL->setFocusPolicy(Qt::StrongFocus);
+    MemoSQL->setTabChangesFocus(true);
     QPalette memoPalette = MemoSQL->palette();
     memoPalette.setColor(QPalette::Base, kMemoColour);
     memoPalette.setColor(QPalette::Text, Qt::black);
@@ -160,6 +180,16 @@ void TFRelease::createControls(const ReleaseWindowSetup& setup) {
     memoPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                          memoPalette.color(QPalette::Active, QPalette::HighlightedText));
     MemoSQL->setPalette(memoPalette);
+    // The scroll bar would inherit the window's black and white: the style then draws its arrows
+    // white on light buttons and its edges black, the light thumb merges with the arrow buttons and
+    // the darker track reads as the thumb, at the wrong end. It keeps the light scheme instead.
+    QScrollBar* scrollBar = MemoSQL->verticalScrollBar();
+    QPalette scrollPalette = scrollBar->palette();
+    const QPalette light = QApplication::palette();
+    for (const auto role :
+         {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText})
+        scrollPalette.setColor(role, light.color(role));
+    scrollBar->setPalette(scrollPalette);
 
     LbProgresso = label(this, "LbProgresso", "Progresso", 227, 398, kGrey);
 
@@ -179,10 +209,22 @@ void TFRelease::createControls(const ReleaseWindowSetup& setup) {
     MemoSQLProcedure = place<QPlainTextEdit>(this, "MemoSQLProcedure", 907, 61);
     MemoSQLProcedure->resize(864, 76);
     MemoSQLProcedure->setReadOnly(true);
+    MemoSQLProcedure->setFocusPolicy(Qt::NoFocus);  // outside the visible area
     // The procedure step runs its own copy of this text; the memo only shows it.
     MemoSQLProcedure->setPlainText(QString::fromStdString(quor::release::MemoSQLProcedure()));
 
     lbSite = label(this, "lbSite", "www.corvane.com.br", 14, 414, QColor(200, 220, 225));
+
+    new FocusRing(*this);
+    // Enter answers the advance button from any control; Escape leaves outside a run.
+    for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [this] {
+            if (BtnAvancar->isEnabled()) BtnAvancar->click();
+        });
+    }
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        if (!busy()) close();
+    });
 }
 
 // --- Handlers -------------------------------------------------------------------------------
@@ -273,6 +315,30 @@ bool TFRelease::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// The window has no frame: its background is the handle that moves it.
+void TFRelease::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TFRelease::mouseMoveEvent(QMouseEvent* event) {
+    if (dragOffset_ && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - *dragOffset_);
+        event->accept();
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void TFRelease::mouseReleaseEvent(QMouseEvent* event) {
+    dragOffset_.reset();
+    QWidget::mouseReleaseEvent(event);
+}
+
 void TFRelease::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (background_.isNull()) return;
@@ -292,6 +358,7 @@ void TFRelease::showProgress(const QString& text) {
 }
 
 void TFRelease::showMessageBox(const MessageBoxRequest& request) {
+    if (closing_) return;
     dialogs_.showMessage(this, request);
 }
 
@@ -318,6 +385,7 @@ void TFRelease::setChoicesEnabled(bool enabled) {
 
 void TFRelease::startInBackground(std::function<void()> task, std::function<void(bool)> done) {
     if (busy()) return;
+    workerDone_ = false;
     worker_ = std::thread([this, task = std::move(task), done = std::move(done)] {
         bool completed = true;
         std::string error;
@@ -333,14 +401,15 @@ void TFRelease::startInBackground(std::function<void()> task, std::function<void
         // Queued behind every log line and box the task posted.
         postToGui(*this,
                   [this, completed, error, done] { finishBackground(completed, error, done); });
+        workerDone_ = true;
     });
 }
 
 void TFRelease::finishBackground(bool completed, const std::string& error,
                                  const std::function<void(bool)>& done) {
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
     if (done) done(completed);
-    if (!completed) {
+    if (!completed && !closing_) {
         dialogs_.showMessage(this,
                              MessageBoxRequest{error, kErrorBoxCaption, MessageIcon::Error, false});
     }

@@ -4,10 +4,13 @@
 // log, the progress label and the run's message boxes. States: Ready (advance button
 // "Avançar" enabled), Running (button disabled, wait cursor), Finished (button "Fechar").
 #include <QPixmap>
+#include <QPoint>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -61,6 +64,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -84,9 +90,12 @@ private:
     WindowOperator operator_;
     std::unique_ptr<UpdateRun> run_;
     std::thread worker_;
+    std::atomic<bool> workerDone_ = false;  // the task has ended and posted its end
+    bool closing_ = false;                  // the destructor runs: nothing more is shown
     State state_ = State::Ready;
     bool opened_ = false;
     QPixmap background_;
+    std::optional<QPoint> dragOffset_;  // while the background is dragged: cursor - window corner
 
     QLabel* Label1 = nullptr;
     QLabel* Image2 = nullptr;

@@ -234,6 +234,40 @@ TEST_F(HeadlessTest, verify_restores_a_real_backup_and_fails_clearly_on_a_trunca
         EXPECT_FALSE(e.path().filename().string().starts_with("cofrex-restauracao-")) << e.path();
 }
 
+// With the database down the tool's own error lines say why, on standard error and in the log;
+// every other line is on standard output.
+TEST_F(HeadlessTest, backup_now_with_the_database_down_shows_the_tools_error_lines) {
+    fs::create_symlink("/usr/bin/gbak", agent.dir() / "gbak");
+    agent.writeIni("127.0.0.1", (agent.dir() / "Quor.fdb").string(), "1");  // nothing listens
+    const auto errors = agent.root() / "erros.txt";
+    EXPECT_EQ(waitFor(spawnAgent(agent.dir(), {"--no-gui", "--backup-now"}, output(), errors)), 1);
+
+    const std::string err = readAll(errors);
+    EXPECT_THAT(err, HasSubstr(" - gbak.exe: gbak: ERROR:"));
+    EXPECT_LT(err.find("gbak.exe: gbak: ERROR:"), err.find("gbak.exe finalizou com erro"));
+    EXPECT_THAT(readAll(output()), HasSubstr(" - Iniciando rotina de backup\n"));
+    // The tool's error file does not outlive the run.
+    for (const auto& e : fs::directory_iterator(agent.r2()))
+        EXPECT_NE(e.path().extension(), ".err") << e.path();
+}
+
+// Started from another folder: no Conexao.ini, no R2 and no tool there. Each line still reaches
+// standard output, and each missing file is named with its path on standard error.
+TEST_F(HeadlessTest, backup_now_outside_the_installation_folder_names_the_missing_files) {
+    fs::remove(agent.dir() / "Conexao.ini");
+    fs::remove_all(agent.r2());
+    const auto errors = agent.root() / "erros.txt";
+    EXPECT_EQ(waitFor(spawnAgent(agent.dir(), {"--no-gui", "--backup-now"}, output(), errors)), 1);
+
+    const std::string err = readAll(errors);
+    EXPECT_THAT(err,
+                HasSubstr("Conexao.ini não encontrado: " + (agent.dir() / "Conexao.ini").string()));
+    EXPECT_THAT(err, HasSubstr("gbak.exe não encontrado: " + (agent.dir() / "gbak").string()));
+    const std::string out = readAll(output());
+    EXPECT_THAT(out, HasSubstr(" - Iniciano geracao de backup: \n"));
+    EXPECT_THAT(out, HasSubstr(" - caminho gbak.exe: "));
+}
+
 TEST_F(HeadlessTest, two_agents_never_write_the_backup_at_once) {
     const auto marks = agent.root() / "marks";
     test::writeAll(agent.dir() / "gbak",
