@@ -3,6 +3,14 @@
 
 namespace quor::release {
 
+namespace {
+
+std::string scriptSefaz(const std::string& Origem) {
+    return Origem + "/TabelaIBPTSefaz.sql";
+}
+
+}  // namespace
+
 std::string TNcmsController::FnInsertNovosNCMsBanco2024(StatementRunner& run,
                                                         const std::string& Origem,
                                                         const std::string& NovaVirgenciaNCMs) {
@@ -16,6 +24,8 @@ std::string TNcmsController::FnInsertNovosNCMsBanco2024(StatementRunner& run,
                                  {{"UPDATE_SEFAZ", NovaVirgenciaNCMs}}) == 0;
     });
     if (!needed) return {};
+    // IBPT is cleared only once its script is known readable; one that is not keeps the rows.
+    loadLineScript(scriptSefaz(Origem));
     run.guarded("DELETE FROM IBPT");
     FnCommitNovosNCMs(run, uf, Origem, NovaVirgenciaNCMs);
     return {};
@@ -26,7 +36,7 @@ std::string TNcmsController::FnCommitNovosNCMs(StatementRunner& run, const std::
                                                const std::string& UpdateSefaz) {
     run.guarded("ALTER TABLE IBPT ADD UPDATE_SEFAZ VARCHAR(10)");
     run.guarded("ALTER TABLE IBPT ADD SEFAZ VARCHAR(1)");
-    const std::string file = Origem + "/TabelaIBPTSefaz.sql";
+    const std::string file = scriptSefaz(Origem);
     run.log("Arquivo: " + file);
     ImportaTabelaSefazViaSql(run, file);
     run.guardedWith("UPDATE IBPT SET UPDATE_SEFAZ = :UPDATE_SEFAZ, UF = :UF",
