@@ -1,7 +1,9 @@
 #include "update_run/update_run.h"
 
 #include <filesystem>
+#include <system_error>
 
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/user_dirs.h"
 #include "plumbing/conversao.h"
@@ -19,6 +21,10 @@ const char* const kSemConexaoIni =
 const char* const kSemConexaoBanco =
     "Atualização interrompida, Não foi possivel conectar com a base de dados!\rErro: ";
 const char* const kConectando = "Realizando conexão com banco de dados Quor.FDB..";
+const char* const kOutraAtualizacao =
+    "Atualização interrompida, outra atualização já está em andamento nesta instalação: ";
+// The file of the installation folder whose lock marks a run in progress.
+const char* const kArquivoTrava = "Release.lock";
 
 void caixaErro(Operator& op, const std::string& texto, bool taskModal = false) {
     op.messageBox({texto, "Erro", MessageIcon::Error, taskModal});
@@ -111,8 +117,30 @@ bool UpdateRun::PodeAtualizar() {
     }
 }
 
+std::unique_ptr<platform::FileLock> UpdateRun::travaInstalacao(bool& outraEmAndamento) {
+    outraEmAndamento = false;
+    std::error_code ec;
+    // A missing folder is the pre-check's to report (no Conexao.ini).
+    if (!fs::is_directory(state_.Destino, ec)) return nullptr;
+    try {
+        auto trava = platform::FileLock::tryLock(state_.Destino + kArquivoTrava);
+        outraEmAndamento = !trava;
+        return trava;
+    } catch (const std::system_error&) {
+        // A folder that cannot hold the file (read-only) runs unlocked, as before.
+        return nullptr;
+    }
+}
+
 bool UpdateRun::IniciaIntalacao() {
     defineCaminhos();
+    // One update at a time per installation; the system frees the lock however the run ends.
+    bool outraEmAndamento = false;
+    const auto trava = travaInstalacao(outraEmAndamento);
+    if (outraEmAndamento) {
+        caixaErro(op_, kOutraAtualizacao + state_.Destino);
+        return false;
+    }
     const bool podeAtualizar = PodeAtualizar();
     if (!podeAtualizar) {
         caixaErro(op_, "Esta release só pode ser usada apartir da build 9100\r\nBuild atual: " +

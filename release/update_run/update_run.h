@@ -17,6 +17,10 @@
 #include "plumbing/statement_runner.h"
 #include "plumbing/suite_programs.h"
 
+namespace quor::platform {
+class FileLock;
+}
+
 namespace quor::release {
 
 class RowHelpers;
@@ -52,7 +56,8 @@ public:
 
     // The pre-check: connect, read the stored build. True when the database may be updated.
     bool PodeAtualizar();
-    // The whole run. Returns the pre-check's result; the end text is written in both cases.
+    // The whole run. Refuses at once (an "Erro" box, false, no end text) while another run holds
+    // the installation. Returns the pre-check's result; the end text is written in both cases.
     // An unguarded failure (recording the release build, a stage's own unguarded failure)
     // propagates and the end text is not written.
     bool IniciaIntalacao();
@@ -80,6 +85,9 @@ public:
 
 private:
     StageContext stageContext();
+    // The lock of Destino's run file; nullptr (outraEmAndamento set) when another run holds it,
+    // nullptr too when the folder is missing or cannot hold the file.
+    std::unique_ptr<platform::FileLock> travaInstalacao(bool& outraEmAndamento);
 
     TFDataModule& data_;
     Operator& op_;

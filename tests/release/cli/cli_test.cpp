@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 
 #include "../installation/own_children.h"
 #include "../update_run/update_run_fixture.h"
@@ -127,6 +128,27 @@ TEST(Headless, full_update_prints_statement_lines_followed_by_an_empty_line) {
     EXPECT_EQ(r.outLines().back(), kFim);
     EXPECT_EQ(r.out.find("Executando Cópia de Segurança"), std::string::npos);
     EXPECT_EQ(inst.storedBuild(), 9175);
+}
+
+TEST(Headless, of_two_runs_started_together_one_updates_and_the_other_refuses) {
+    Installation inst(9100);
+    auto run = [&] { return update(inst, {"--no-backup"}); };
+    auto first = std::async(std::launch::async, run);
+    auto second = std::async(std::launch::async, run);
+    const Captured a = first.get(), b = second.get();
+    const Captured& updated = a.exitCode == 0 ? a : b;
+    const Captured& refused = a.exitCode == 0 ? b : a;
+    ASSERT_EQ(updated.exitCode, 0) << a.err << b.err;
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_EQ(updated.outLines().back(), kFim);
+    EXPECT_TRUE(refused.outLines().empty()) << refused.out;
+    EXPECT_EQ(refused.errLines(),
+              Lines{"Erro: Atualização interrompida, outra atualização já está em andamento "
+                    "nesta instalação: " +
+                    inst.installDir() + "/"});
+    EXPECT_EQ(inst.storedBuild(), 9175);
+    // The lock went with the run: the next run is not refused.
+    EXPECT_EQ(run().exitCode, 0);
 }
 
 TEST(Headless, a_test_run_stops_no_program_outside_its_own_sandbox) {
