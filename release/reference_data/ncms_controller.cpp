@@ -24,9 +24,15 @@ std::string TNcmsController::FnInsertNovosNCMsBanco2024(StatementRunner& run,
                                  {{"UPDATE_SEFAZ", NovaVirgenciaNCMs}}) == 0;
     });
     if (!needed) return {};
-    // IBPT is cleared only once its script is known readable; one that is not keeps the rows.
-    loadLineScript(scriptSefaz(Origem));
-    run.guarded("DELETE FROM IBPT");
+    // IBPT is cleared only when its script can be read; one that cannot keeps the rows (the
+    // load below then adds the columns and raises).
+    bool legivel = true;
+    try {
+        loadLineScript(scriptSefaz(Origem));
+    } catch (const ScriptFileError&) {
+        legivel = false;
+    }
+    if (legivel) run.guarded("DELETE FROM IBPT");
     FnCommitNovosNCMs(run, uf, Origem, NovaVirgenciaNCMs);
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <exception>
 #include <stdexcept>
 #include <utility>
 
@@ -74,15 +75,23 @@ void ReferenceData::InsertCodigosBeneficioFiscalDF() {
 }
 
 void ReferenceData::InsertNCM_SH() {
-    // The script is read before the table is cleared: one that cannot be read keeps the rows.
+    // The table is cleared only when its script can be read; one that cannot keeps the rows and
+    // raises once the structure is adjusted.
     const std::string file = Origem_ + "TabelaNCM-SH.sql";
-    const std::vector<std::string> lines = loadLineScript(file);
-    run_.guarded("DELETE FROM NCM_SH", "Limpando TabelaNCM-SH ... ");
+    std::vector<std::string> lines;
+    std::exception_ptr ilegivel;
+    try {
+        lines = loadLineScript(file);
+    } catch (const ScriptFileError&) {
+        ilegivel = std::current_exception();
+    }
+    if (!ilegivel) run_.guarded("DELETE FROM NCM_SH", "Limpando TabelaNCM-SH ... ");
     run_.guarded(
         "ALTER TABLE NCM_SH ADD  UN VARCHAR(     6)  COLLATE NONE, ADD  DESCRICAO_UNIDADE "
         "VARCHAR(   250)  COLLATE NONE, ADD  IPI VARCHAR(    10)  COLLATE NONE",
         "Ajustando estrutura TabelaNCM-SH ... ");
     run_.log("Atualizando TabelaNCM-SH ...  Em:" + file);
+    if (ilegivel) std::rethrow_exception(ilegivel);
     const int counter = runCountedLineScript(run_, lines);
     run_.log("Atualizado TabelaNCM-SH ..." + std::to_string(counter) + " NCM Inseridos");
 }

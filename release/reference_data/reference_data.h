@@ -25,9 +25,9 @@ public:
     void InsertCodigosBeneficioFiscalGO();
     void InsertCodigosBeneficioFiscalDF();
 
-    // Reads "TabelaNCM-SH.sql" (ScriptFileError, table untouched, when it cannot), empties
-    // NCM_SH, adds its three columns when missing and runs the script guarding each line; every
-    // line is logged and counted.
+    // Empties NCM_SH (only when "TabelaNCM-SH.sql" can be read), adds its three columns when
+    // missing and runs the script guarding each line; every line is logged and counted. An
+    // unreadable script raises ScriptFileError after the columns, the rows kept.
     void InsertNCM_SH();
     // Runs "NovaIBPTAbr2023.sql", stopping at the first failing line.
     void InsertSQLNovaTabelaNCM2023();
@@ -60,9 +60,9 @@ extern const char* const kEstadosIbpt[27];
 // The NCM list refresh of 2024 (class-level functions, as the controller they come from).
 class TNcmsController {
 public:
-    // Empties NCM_SH; unless IBPT already holds rows of validity NovaVirgenciaNCMs, reads the
-    // script (ScriptFileError, IBPT untouched, when it cannot), empties IBPT and reloads it
-    // through FnCommitNovosNCMs with the issuer's state. Always returns "".
+    // Empties NCM_SH; unless IBPT already holds rows of validity NovaVirgenciaNCMs, empties IBPT
+    // (only when the script can be read; otherwise the rows stay and FnCommitNovosNCMs raises)
+    // and reloads it through FnCommitNovosNCMs with the issuer's state. Always returns "".
     static std::string FnInsertNovosNCMsBanco2024(StatementRunner& run, const std::string& Origem,
                                                   const std::string& NovaVirgenciaNCMs);
     // Adds UPDATE_SEFAZ and SEFAZ when missing, runs Origem + "/TabelaIBPTSefaz.sql" guarding

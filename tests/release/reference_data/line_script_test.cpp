@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "reference_data_fixture.h"
 
 namespace quor::test {
@@ -174,7 +176,9 @@ TEST_F(LineScriptRun, ncm_sh_load_without_a_readable_script_keeps_the_table_and_
     writeRelease("TabelaNCM-SH.sql", "\xFF\xFE\x41");         // UTF-16 cut in half
     EXPECT_THROW(reference.InsertNCM_SH(), ScriptFileError);
     EXPECT_THAT(column("SELECT CODIGO FROM NCM_SH"), ElementsAre("OLD"));
-    EXPECT_TRUE(op.lines.empty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM NCM_SH WHERE IPI IS NULL"), 1);  // columns added
+    EXPECT_EQ(op.lines.back(), "Atualizando TabelaNCM-SH ...  Em:" + Origem + "TabelaNCM-SH.sql");
+    EXPECT_EQ(std::count(op.lines.begin(), op.lines.end(), "Limpando TabelaNCM-SH ... "), 0);
 }
 
 TEST_F(LineScriptRun, april_2023_table_logs_each_executed_line_and_stops_at_the_first_failure) {
