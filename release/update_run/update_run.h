@@ -51,6 +51,9 @@ public:
     RunSettings settings;
     // Told of each gate the run's alignment enters (for tests and diagnostics); may be empty.
     GateObserver observadorGates;
+    // True when the last run lost the server after recording the build: its "Erro" box has been
+    // shown, the end text not written, and the next run resumes it.
+    bool interrompida() const { return interrompida_; }
     // Builds and folders, as the pre-check and defineCaminhos left them.
     const RunState& state() const { return state_; }
 
@@ -88,6 +91,8 @@ private:
     // The lock of Destino's run file; nullptr (outraEmAndamento set) when another run holds it,
     // nullptr too when the folder is missing or cannot hold the file.
     std::unique_ptr<platform::FileLock> travaInstalacao(bool& outraEmAndamento);
+    // An interrupted update of the same database: its build replaces the stored one.
+    void aplicaMarcadorRetomada();
 
     TFDataModule& data_;
     Operator& op_;
@@ -96,6 +101,7 @@ private:
     StatementRunner runner_;
     std::unique_ptr<RowHelpers> rows_;
     std::unique_ptr<ReferenceData> reference_;
+    bool interrompida_ = false;
 };
 
 }  // namespace quor::release

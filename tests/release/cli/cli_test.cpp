@@ -151,6 +151,44 @@ TEST(Headless, of_two_runs_started_together_one_updates_and_the_other_refuses) {
     EXPECT_EQ(run().exitCode, 0);
 }
 
+// The tables and columns of an installation's database, one "TABLE.COLUMN" each.
+Lines structure(const Installation& inst) {
+    Lines columns;
+    for (const auto& row :
+         inst.connect()->query("SELECT TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) FROM "
+                               "RDB$RELATION_FIELDS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1"))
+        columns.push_back(row[0].asString());
+    return columns;
+}
+
+TEST(Headless, a_run_killed_halfway_is_finished_by_the_next_run) {
+    Installation whole(9100), killed(9100);
+    ASSERT_EQ(update(whole, {"--no-backup"}).exitCode, 0);
+
+    const Captured first = [&] {
+        std::vector<std::string> args{"--no-gui",      "--install-dir",     killed.installDir(),
+                                      "--release-dir", killed.releaseDir(), "--no-backup"};
+        return runRelease(args, "Release 9117 1 ");
+    }();
+    ASSERT_NE(first.exitCode, 0) << "the run ended before it could be killed";
+    EXPECT_EQ(killed.storedBuild(), 9175);  // recorded before the alignment
+    EXPECT_TRUE(fs::exists(killed.sample.installDir / "Release.retomada"));
+    const Captured plan = runRelease({"--no-gui", "--install-dir", killed.installDir(), "--plan"});
+    EXPECT_NE(plan.out.find("Retomando atualização interrompida, build do banco lida: 9100\n"),
+              std::string::npos)
+        << plan.out;
+
+    const Captured second = update(killed, {"--no-backup"});
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_NE(second.out.find("Retomando atualização interrompida, build do banco lida: 9100\n"),
+              std::string::npos)
+        << second.out;
+    EXPECT_EQ(structure(killed), structure(whole));
+    EXPECT_FALSE(fs::exists(killed.sample.installDir / "Release.retomada"));
+    // Finished: a third run finds nothing to resume.
+    EXPECT_EQ(update(killed, {"--no-backup"}).out.find("Retomando"), std::string::npos);
+}
+
 TEST(Headless, a_test_run_stops_no_program_outside_its_own_sandbox) {
     quor::test::OwnChildren bystanders;
     const pid_t agent = bystanders.start("Cofrex");
