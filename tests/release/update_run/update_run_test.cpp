@@ -7,7 +7,6 @@
 
 #include "catalogue/alinha_banco_dados.h"
 #include "platform/files.h"
-#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "support/tcp_proxy.h"
 #include "update_run/maintenance.h"
