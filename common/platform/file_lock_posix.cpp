@@ -26,7 +26,27 @@ FileLock::FileLock(const std::filesystem::path& file) {
     }
 }
 
+FileLock::FileLock(const std::filesystem::path& file, NoWait) {
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) fail(file, errno);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        ::close(fd_);
+        fd_ = -1;
+        if (error == EWOULDBLOCK) return;
+        fail(file, error);
+    }
+}
+
+std::unique_ptr<FileLock> FileLock::tryLock(const std::filesystem::path& file) {
+    std::unique_ptr<FileLock> lock(new FileLock(file, NoWait{}));
+    if (lock->fd_ < 0) return nullptr;
+    return lock;
+}
+
 FileLock::~FileLock() {
+    if (fd_ < 0) return;
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
 }

@@ -59,7 +59,8 @@ int mostraPlano(UpdateRun& run, std::ostream& out) {
 
 int executaAtualizacao(UpdateRun& run, Operator& op) {
     try {
-        return run.IniciaIntalacao() ? kExitOk : kExitRecusada;
+        if (!run.IniciaIntalacao()) return kExitRecusada;
+        return run.interrompida() ? kExitFalha : kExitOk;
     } catch (const db::DbError& e) {
         op.messageBox({e.message(), "", MessageIcon::Error});
     } catch (const std::exception& e) {

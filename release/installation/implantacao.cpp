@@ -59,6 +59,33 @@ void excluiPrograma(const std::string& pasta, const std::string& nome) {
     for (const auto& n : nomesDoArquivo(nome)) exclui(pasta + n);
 }
 
+bool existe(const std::string& arquivo) {
+    std::error_code ec;
+    return fs::is_regular_file(arquivo, ec);
+}
+
+// Whether the release folder holds the file under one of its names.
+bool releaseTraz(const Implantacao& i, const std::string& nome) {
+    for (const auto& n : nomesDoArquivo(nome))
+        if (existe(i.Origem + n)) return true;
+    return false;
+}
+
+// Whether the deploy stage copies the program back after deleting it.
+bool voltaDaRelease(const ProgramaSuite& p, const OpcoesAtualizacao& opcoes) {
+    return p.copia == CopiaPrograma::Sempre ||
+           (p.copia == CopiaPrograma::ComCaixa && opcoes.*p.caixa);
+}
+
+// A file the stage would delete and copy back is deleted only when the release brings its
+// replacement: an empty or incomplete release folder must not leave the shop without it.
+// Returns false, after naming the file in the run log, when it stays in place.
+bool podeSubstituir(const Implantacao& i, const std::string& nome, Operator& op) {
+    if (releaseTraz(i, nome)) return true;
+    op.logLine("Arquivo não encontrado na pasta da atualização, mantido o atual: " + nome);
+    return false;
+}
+
 void copiaPrograma(const std::string& origem, const std::string& destino, const std::string& nome) {
     for (const auto& n : nomesDoArquivo(nome)) {
         std::error_code ec;
@@ -83,8 +110,10 @@ void criaPasta(const std::string& pasta) {
 void excluiExecutaveis(const Implantacao& i, Operator& op) {
     op.logLine("Excluido Arquivos EXE ...");
     op.progress("Excluido Arquivos EXE ...");
-    for (const ProgramaSuite& p : programasDaSuite()) excluiPrograma(i.Destino, p.executavel);
-    excluiPrograma(i.Destino, kListaNcms);
+    for (const ProgramaSuite& p : programasDaSuite())
+        if (!voltaDaRelease(p, i.opcoes) || podeSubstituir(i, p.executavel, op))
+            excluiPrograma(i.Destino, p.executavel);
+    if (podeSubstituir(i, kListaNcms, op)) excluiPrograma(i.Destino, kListaNcms);
     op.pause(milliseconds(1000));
 }
 
@@ -93,7 +122,8 @@ void excluiAtalhos(const Implantacao& i, Operator& op) {
     // Without a desktop folder the names would resolve against the working folder.
     if (!i.DestinoDesktop.empty())
         for (const ProgramaSuite& p : programasDaSuite())
-            if (*p.atalho) exclui(i.DestinoDesktop + p.atalho);
+            if (*p.atalho && (!voltaDaRelease(p, i.opcoes) || podeSubstituir(i, p.atalho, op)))
+                exclui(i.DestinoDesktop + p.atalho);
     op.pause(milliseconds(1000));
 }
 

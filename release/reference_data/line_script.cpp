@@ -60,8 +60,12 @@ void runLineScript(StatementRunner& run, const std::vector<std::string>& lines, 
 }
 
 int runCountedLineScript(StatementRunner& run, const std::string& path) {
+    return runCountedLineScript(run, loadLineScript(path));
+}
+
+int runCountedLineScript(StatementRunner& run, const std::vector<std::string>& lines) {
     int counter = 0;
-    runLineScript(run, loadLineScript(path), FailureMode::GuardEachLine,
+    runLineScript(run, lines, FailureMode::GuardEachLine,
                   [&](std::size_t, const std::string& line) {
                       ++counter;
                       run.log(std::to_string(counter) + "-" + line);

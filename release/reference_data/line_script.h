@@ -47,5 +47,7 @@ void runLineScript(StatementRunner& run, const std::vector<std::string>& lines, 
 // counting from 1 whether the line succeeded or not. Returns the number of lines. Throws
 // ScriptFileError when the file cannot be read.
 int runCountedLineScript(StatementRunner& run, const std::string& path);
+// The same with lines already loaded (a loader that must know its script readable first).
+int runCountedLineScript(StatementRunner& run, const std::vector<std::string>& lines);
 
 }  // namespace quor::release

@@ -3,6 +3,14 @@
 
 namespace quor::release {
 
+namespace {
+
+std::string scriptSefaz(const std::string& Origem) {
+    return Origem + "/TabelaIBPTSefaz.sql";
+}
+
+}  // namespace
+
 std::string TNcmsController::FnInsertNovosNCMsBanco2024(StatementRunner& run,
                                                         const std::string& Origem,
                                                         const std::string& NovaVirgenciaNCMs) {
@@ -16,7 +24,15 @@ std::string TNcmsController::FnInsertNovosNCMsBanco2024(StatementRunner& run,
                                  {{"UPDATE_SEFAZ", NovaVirgenciaNCMs}}) == 0;
     });
     if (!needed) return {};
-    run.guarded("DELETE FROM IBPT");
+    // IBPT is cleared only when its script can be read; one that cannot keeps the rows (the
+    // load below then adds the columns and raises).
+    bool legivel = true;
+    try {
+        loadLineScript(scriptSefaz(Origem));
+    } catch (const ScriptFileError&) {
+        legivel = false;
+    }
+    if (legivel) run.guarded("DELETE FROM IBPT");
     FnCommitNovosNCMs(run, uf, Origem, NovaVirgenciaNCMs);
     return {};
 }
@@ -26,7 +42,7 @@ std::string TNcmsController::FnCommitNovosNCMs(StatementRunner& run, const std::
                                                const std::string& UpdateSefaz) {
     run.guarded("ALTER TABLE IBPT ADD UPDATE_SEFAZ VARCHAR(10)");
     run.guarded("ALTER TABLE IBPT ADD SEFAZ VARCHAR(1)");
-    const std::string file = Origem + "/TabelaIBPTSefaz.sql";
+    const std::string file = scriptSefaz(Origem);
     run.log("Arquivo: " + file);
     ImportaTabelaSefazViaSql(run, file);
     run.guardedWith("UPDATE IBPT SET UPDATE_SEFAZ = :UPDATE_SEFAZ, UF = :UF",

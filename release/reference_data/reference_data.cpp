@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "db/prepared_statement.h"
+#include "reference_data/ibpt_limits.h"
 #include "reference_data/ibpt_table.h"
 #include "reference_data/line_script.h"
 
@@ -72,14 +75,24 @@ void ReferenceData::InsertCodigosBeneficioFiscalDF() {
 }
 
 void ReferenceData::InsertNCM_SH() {
-    run_.guarded("DELETE FROM NCM_SH", "Limpando TabelaNCM-SH ... ");
+    // The table is cleared only when its script can be read; one that cannot keeps the rows and
+    // raises once the structure is adjusted.
+    const std::string file = Origem_ + "TabelaNCM-SH.sql";
+    std::vector<std::string> lines;
+    std::exception_ptr ilegivel;
+    try {
+        lines = loadLineScript(file);
+    } catch (const ScriptFileError&) {
+        ilegivel = std::current_exception();
+    }
+    if (!ilegivel) run_.guarded("DELETE FROM NCM_SH", "Limpando TabelaNCM-SH ... ");
     run_.guarded(
         "ALTER TABLE NCM_SH ADD  UN VARCHAR(     6)  COLLATE NONE, ADD  DESCRICAO_UNIDADE "
         "VARCHAR(   250)  COLLATE NONE, ADD  IPI VARCHAR(    10)  COLLATE NONE",
         "Ajustando estrutura TabelaNCM-SH ... ");
-    const std::string file = Origem_ + "TabelaNCM-SH.sql";
     run_.log("Atualizando TabelaNCM-SH ...  Em:" + file);
-    const int counter = runCountedLineScript(run_, file);
+    if (ilegivel) std::rethrow_exception(ilegivel);
+    const int counter = runCountedLineScript(run_, lines);
     run_.log("Atualizado TabelaNCM-SH ..." + std::to_string(counter) + " NCM Inseridos");
 }
 
@@ -112,6 +125,12 @@ std::string ReferenceData::FnAtualizaTabelaIBPT(const std::string& aUF) {
     run_.log("Arquivo: " + file);
     IbptTable table;
     if (!table.AbrirTabela(file)) return {};
+    // The whole file is checked before the state's rows go: a line the table would refuse
+    // keeps the old rows.
+    const IbptLimits limites(run_);
+    for (const IbptItem& item : table.Itens())
+        if (auto problema = limites.problema(item); problema && item.Tabela != TabelaIbpt::LC116)
+            throw std::runtime_error("Arquivo: " + file + ": " + *problema);
     // A state's rows are replaced, never appended to: a second import leaves no duplicates.
     run_.execute("DELETE FROM IBPT WHERE UF = :UF", {{"UF", aUF}});
     db::PreparedStatement insert(run_.connection().params(), kInsertIbpt);
@@ -124,7 +143,20 @@ std::string ReferenceData::FnAtualizaTabelaIBPT(const std::string& aUF) {
 }
 
 void ReferenceData::reloadIbptTables() {
-    for (const char* uf : kEstadosIbpt) FnAtualizaTabelaIBPT(uf);
+    // A state that fails keeps its rows and the others still import; the failures are raised
+    // together at the end. A lost server ends the import at once.
+    std::string falhas;
+    for (const char* uf : kEstadosIbpt) {
+        try {
+            FnAtualizaTabelaIBPT(uf);
+        } catch (const db::ConnectionLostError&) {
+            throw;
+        } catch (const std::exception& e) {
+            falhas += std::string(falhas.empty() ? "" : "\n") + uf + ": " + e.what();
+        }
+    }
+    if (!falhas.empty())
+        throw std::runtime_error("Tabela IBPT não atualizada nos estados:\n" + falhas);
     run_.op().messageBox({"Atualizada com sucesso!", "Release", MessageIcon::Information});
 }
 

@@ -25,8 +25,9 @@ public:
     void InsertCodigosBeneficioFiscalGO();
     void InsertCodigosBeneficioFiscalDF();
 
-    // Empties NCM_SH, adds its three columns when missing and runs "TabelaNCM-SH.sql" guarding
-    // each line; every line is logged and counted.
+    // Empties NCM_SH (only when "TabelaNCM-SH.sql" can be read), adds its three columns when
+    // missing and runs the script guarding each line; every line is logged and counted. An
+    // unreadable script raises ScriptFileError after the columns, the rows kept.
     void InsertNCM_SH();
     // Runs "NovaIBPTAbr2023.sql", stopping at the first failing line.
     void InsertSQLNovaTabelaNCM2023();
@@ -39,11 +40,13 @@ public:
     std::string FnVerificaSeJaFoiImportada(const std::string& aChave, int IdMDe);
 
     // Imports Origem + "/IBPT/TabelaIBPT" + aUF + ".csv" into IBPT (NCM and NBS items only),
-    // replacing that state's rows when the file holds any item. A missing file or a failing
-    // INSERT raises. Always returns "".
+    // replacing that state's rows when the file holds any item. The whole file is read and
+    // checked against IBPT's columns first: a missing file or a value the table would refuse
+    // raises with the state's rows untouched. A failing INSERT raises. Always returns "".
     std::string FnAtualizaTabelaIBPT(const std::string& aUF);
-    // Imports the 27 states in order, then shows "Atualizada com sucesso!". The first failure
-    // raises and ends the run (the states after it are not imported).
+    // Imports the 27 states in order, then shows "Atualizada com sucesso!". A state that fails
+    // keeps its rows and the others still import; then one error naming every failed state is
+    // raised instead of the box. A lost connection raises at once.
     void reloadIbptTables();
 
 private:
@@ -58,6 +61,7 @@ extern const char* const kEstadosIbpt[27];
 class TNcmsController {
 public:
     // Empties NCM_SH; unless IBPT already holds rows of validity NovaVirgenciaNCMs, empties IBPT
+    // (only when the script can be read; otherwise the rows stay and FnCommitNovosNCMs raises)
     // and reloads it through FnCommitNovosNCMs with the issuer's state. Always returns "".
     static std::string FnInsertNovosNCMsBanco2024(StatementRunner& run, const std::string& Origem,
                                                   const std::string& NovaVirgenciaNCMs);

@@ -1,13 +1,16 @@
 #include "update_run/update_run.h"
 
 #include <filesystem>
+#include <system_error>
 
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/user_dirs.h"
 #include "plumbing/conversao.h"
 #include "reference_data/reference_data.h"
 #include "reference_data/row_helpers.h"
+#include "update_run/marcador_retomada.h"
 
 namespace quor::release {
 
@@ -20,6 +23,13 @@ const char* const kSemConexaoIni =
 const char* const kSemConexaoBanco =
     "Atualização interrompida, Não foi possivel conectar com a base de dados!\rErro: ";
 const char* const kConectando = "Realizando conexão com banco de dados Quor.FDB..";
+const char* const kNaoConcluida =
+    "A atualização não foi concluída: a conexão com o banco de dados foi perdida. Ela continua "
+    "na próxima execução.\rErro: ";
+const char* const kOutraAtualizacao =
+    "Atualização interrompida, outra atualização já está em andamento nesta instalação: ";
+// The file of the installation folder whose lock marks a run in progress.
+const char* const kArquivoTrava = "Release.lock";
 
 void caixaErro(Operator& op, const std::string& texto, bool taskModal = false) {
     op.messageBox({texto, "Erro", MessageIcon::Error, taskModal});
@@ -93,6 +103,7 @@ bool UpdateRun::PodeAtualizar() {
     try {
         const std::string build = FnPegaVersaoBuildNoBanco(runner_);
         aBuildNoBanco = StrToInt(build);
+        aplicaMarcadorRetomada();
         bool resultado = false;
         if (aBuildNoBanco < 9100)
             caixaErro(op_,
@@ -108,8 +119,46 @@ bool UpdateRun::PodeAtualizar() {
     }
 }
 
+std::unique_ptr<platform::FileLock> UpdateRun::travaInstalacao(bool& outraEmAndamento) {
+    outraEmAndamento = false;
+    std::error_code ec;
+    // A missing folder is the pre-check's to report (no Conexao.ini).
+    if (!fs::is_directory(state_.Destino, ec)) return nullptr;
+    try {
+        auto trava = platform::FileLock::tryLock(state_.Destino + kArquivoTrava);
+        outraEmAndamento = !trava;
+        return trava;
+    } catch (const std::system_error&) {
+        // A folder that cannot hold the file (read-only) runs unlocked, as before.
+        return nullptr;
+    }
+}
+
+void UpdateRun::aplicaMarcadorRetomada() {
+    const auto marcador = leMarcadorRetomada(state_.Destino);
+    if (!marcador) return;
+    if (marcador->banco != bancoDoMarcador(data_.databaseName())) {
+        op_.logLine("Marcador de atualização interrompida ignorado, é de outro banco: " +
+                    marcador->banco);
+        return;
+    }
+    state_.aBuildNoBanco = marcador->build;
+    const std::string texto = "Retomando atualização interrompida, build do banco lida: " +
+                              std::to_string(marcador->build);
+    op_.logLine(texto);
+    op_.progress(texto);
+}
+
 bool UpdateRun::IniciaIntalacao() {
+    interrompida_ = false;
     defineCaminhos();
+    // One update at a time per installation; the system frees the lock however the run ends.
+    bool outraEmAndamento = false;
+    const auto trava = travaInstalacao(outraEmAndamento);
+    if (outraEmAndamento) {
+        caixaErro(op_, kOutraAtualizacao + state_.Destino);
+        return false;
+    }
     const bool podeAtualizar = PodeAtualizar();
     if (!podeAtualizar) {
         caixaErro(op_, "Esta release só pode ser usada apartir da build 9100\r\nBuild atual: " +
@@ -123,9 +172,20 @@ bool UpdateRun::IniciaIntalacao() {
         }
         stages_->closePrograms(stageContext());
         stages_->deploy(stageContext());
-        UpdateVersaoBanco(runner_, std::to_string(state_.aBuildNova));
-        op_.progress("Alinha banco de dados ...");
-        AlinhaBancoDados(observadorGates);
+        // Until the alignment has walked every gate, the marker keeps the build read here.
+        gravaMarcadorRetomada(state_.Destino,
+                              {bancoDoMarcador(data_.databaseName()), state_.aBuildNoBanco});
+        try {
+            UpdateVersaoBanco(runner_, std::to_string(state_.aBuildNova));
+            op_.progress("Alinha banco de dados ...");
+            AlinhaBancoDados(observadorGates);
+        } catch (const db::ConnectionLostError& e) {
+            // The marker stays: the next run resumes from the build read here.
+            interrompida_ = true;
+            caixaErro(op_, kNaoConcluida + e.message());
+            return podeAtualizar;
+        }
+        removeMarcadorRetomada(state_.Destino);
         stages_->startPixService(stageContext());
         op_.pause(std::chrono::milliseconds(500));
     }

@@ -17,6 +17,10 @@
 #include "plumbing/statement_runner.h"
 #include "plumbing/suite_programs.h"
 
+namespace quor::platform {
+class FileLock;
+}
+
 namespace quor::release {
 
 class RowHelpers;
@@ -47,12 +51,16 @@ public:
     RunSettings settings;
     // Told of each gate the run's alignment enters (for tests and diagnostics); may be empty.
     GateObserver observadorGates;
+    // True when the last run lost the server after recording the build: its "Erro" box has been
+    // shown, the end text not written, and the next run resumes it.
+    bool interrompida() const { return interrompida_; }
     // Builds and folders, as the pre-check and defineCaminhos left them.
     const RunState& state() const { return state_; }
 
     // The pre-check: connect, read the stored build. True when the database may be updated.
     bool PodeAtualizar();
-    // The whole run. Returns the pre-check's result; the end text is written in both cases.
+    // The whole run. Refuses at once (an "Erro" box, false, no end text) while another run holds
+    // the installation. Returns the pre-check's result; the end text is written in both cases.
     // An unguarded failure (recording the release build, a stage's own unguarded failure)
     // propagates and the end text is not written.
     bool IniciaIntalacao();
@@ -80,6 +88,11 @@ public:
 
 private:
     StageContext stageContext();
+    // The lock of Destino's run file; nullptr (outraEmAndamento set) when another run holds it,
+    // nullptr too when the folder is missing or cannot hold the file.
+    std::unique_ptr<platform::FileLock> travaInstalacao(bool& outraEmAndamento);
+    // An interrupted update of the same database: its build replaces the stored one.
+    void aplicaMarcadorRetomada();
 
     TFDataModule& data_;
     Operator& op_;
@@ -88,6 +101,7 @@ private:
     StatementRunner runner_;
     std::unique_ptr<RowHelpers> rows_;
     std::unique_ptr<ReferenceData> reference_;
+    bool interrompida_ = false;
 };
 
 }  // namespace quor::release

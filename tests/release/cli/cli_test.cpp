@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 
 #include "../installation/own_children.h"
 #include "../update_run/update_run_fixture.h"
@@ -127,6 +128,65 @@ TEST(Headless, full_update_prints_statement_lines_followed_by_an_empty_line) {
     EXPECT_EQ(r.outLines().back(), kFim);
     EXPECT_EQ(r.out.find("Executando Cópia de Segurança"), std::string::npos);
     EXPECT_EQ(inst.storedBuild(), 9175);
+}
+
+TEST(Headless, of_two_runs_started_together_one_updates_and_the_other_refuses) {
+    Installation inst(9100);
+    auto run = [&] { return update(inst, {"--no-backup"}); };
+    auto first = std::async(std::launch::async, run);
+    auto second = std::async(std::launch::async, run);
+    const Captured a = first.get(), b = second.get();
+    const Captured& updated = a.exitCode == 0 ? a : b;
+    const Captured& refused = a.exitCode == 0 ? b : a;
+    ASSERT_EQ(updated.exitCode, 0) << a.err << b.err;
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_EQ(updated.outLines().back(), kFim);
+    EXPECT_TRUE(refused.outLines().empty()) << refused.out;
+    EXPECT_EQ(refused.errLines(),
+              Lines{"Erro: Atualização interrompida, outra atualização já está em andamento "
+                    "nesta instalação: " +
+                    inst.installDir() + "/"});
+    EXPECT_EQ(inst.storedBuild(), 9175);
+    // The lock went with the run: the next run is not refused.
+    EXPECT_EQ(run().exitCode, 0);
+}
+
+// The tables and columns of an installation's database, one "TABLE.COLUMN" each.
+Lines structure(const Installation& inst) {
+    Lines columns;
+    for (const auto& row :
+         inst.connect()->query("SELECT TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) FROM "
+                               "RDB$RELATION_FIELDS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1"))
+        columns.push_back(row[0].asString());
+    return columns;
+}
+
+TEST(Headless, a_run_killed_halfway_is_finished_by_the_next_run) {
+    Installation whole(9100), killed(9100);
+    ASSERT_EQ(update(whole, {"--no-backup"}).exitCode, 0);
+
+    const Captured first = [&] {
+        std::vector<std::string> args{"--no-gui",      "--install-dir",     killed.installDir(),
+                                      "--release-dir", killed.releaseDir(), "--no-backup"};
+        return runRelease(args, "Release 9117 1 ");
+    }();
+    ASSERT_NE(first.exitCode, 0) << "the run ended before it could be killed";
+    EXPECT_EQ(killed.storedBuild(), 9175);  // recorded before the alignment
+    EXPECT_TRUE(fs::exists(killed.sample.installDir / "Release.retomada"));
+    const Captured plan = runRelease({"--no-gui", "--install-dir", killed.installDir(), "--plan"});
+    EXPECT_NE(plan.out.find("Retomando atualização interrompida, build do banco lida: 9100\n"),
+              std::string::npos)
+        << plan.out;
+
+    const Captured second = update(killed, {"--no-backup"});
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_NE(second.out.find("Retomando atualização interrompida, build do banco lida: 9100\n"),
+              std::string::npos)
+        << second.out;
+    EXPECT_EQ(structure(killed), structure(whole));
+    EXPECT_FALSE(fs::exists(killed.sample.installDir / "Release.retomada"));
+    // Finished: a third run finds nothing to resume.
+    EXPECT_EQ(update(killed, {"--no-backup"}).out.find("Retomando"), std::string::npos);
 }
 
 TEST(Headless, a_test_run_stops_no_program_outside_its_own_sandbox) {

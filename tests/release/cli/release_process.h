@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built Release program as a child process and captures what it prints.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +40,8 @@ inline std::string releaseBinary() {
     return std::string(QUOR_BINARY_DIR) + "/release/Release";
 }
 
-inline Captured runRelease(const std::vector<std::string>& args) {
+// With `killWhen`, the program is killed (SIGKILL) as soon as its standard output holds that text.
+inline Captured runRelease(const std::vector<std::string>& args, const std::string& killWhen = {}) {
     quor::test::TempDir dir;
     const std::string outFile = (dir / "out").string(), errFile = (dir / "err").string();
     posix_spawn_file_actions_t actions;
@@ -51,7 +53,9 @@ inline Captured runRelease(const std::vector<std::string>& args) {
     // An update stops every program of the suite on the machine and clears the desktop's
     // shortcuts: the child gets a process namespace of its own (it sees only itself) and a home
     // folder of its own, so it can touch nothing outside the test.
-    std::vector<std::string> argv{"/usr/bin/unshare", "--pid", "--fork", "--mount-proc"};
+    // The program dies with unshare, so a kill of unshare kills it too.
+    std::vector<std::string> argv{"/usr/bin/unshare", "--pid", "--fork", "--mount-proc",
+                                  "--kill-child=SIGKILL"};
     if (geteuid() != 0) argv.insert(argv.begin() + 1, {"--user", "--map-root-user"});
     argv.push_back("--");
     argv.push_back(releaseBinary());
@@ -72,12 +76,21 @@ inline Captured runRelease(const std::vector<std::string>& args) {
     const int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
     auto slurp = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
+    int status = 0;
+    if (!killWhen.empty()) {
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (slurp(outFile).find(killWhen) != std::string::npos) {
+                kill(pid, SIGKILL);
+                break;
+            }
+            usleep(2000);
+        }
+    }
+    waitpid(pid, &status, 0);
     Captured c;
     c.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     c.out = slurp(outFile);

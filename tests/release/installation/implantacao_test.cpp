@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -159,6 +160,40 @@ TEST_F(Deploy, each_program_box_brings_back_its_own_executable_and_shortcut) {
             EXPECT_EQ(read(desktop() / (std::string(p) + ".lnk")), expected) << c.box << ' ' << p;
         }
     }
+}
+
+TEST_F(Deploy, an_empty_release_folder_leaves_every_program_in_place_and_names_the_missing) {
+    fs::remove_all(origem());
+    fs::create_directories(origem());
+    for (const char* f : {"Cofrex.exe", "Crediario.exe", "jsonNCMsReceitaFederal.json"})
+        put(destino() / f, "old");
+    run();
+    for (const char* p : kProgramas) {
+        const std::string exe = std::string(p) + ".exe", lnk = std::string(p) + ".lnk";
+        EXPECT_EQ(read(destino() / exe), "old") << p;
+        EXPECT_EQ(read(desktop() / lnk), "old") << p;
+        EXPECT_EQ(
+            std::count(
+                op.events.begin(), op.events.end(),
+                "log: Arquivo não encontrado na pasta da atualização, mantido o atual: " + exe),
+            1)
+            << p;
+    }
+    for (const char* f : {"Cofrex.exe", "Crediario.exe", "jsonNCMsReceitaFederal.json"})
+        EXPECT_EQ(read(destino() / f), "old") << f;
+    // Programs the release retires go, replacement or not.
+    for (const char* f : kNunca) EXPECT_FALSE(fs::exists(destino() / f)) << f;
+}
+
+TEST_F(Deploy, a_missing_replacement_keeps_only_that_program) {
+    fs::remove(origem() / "Talao.exe");
+    fs::remove(origem() / "Quor.lnk");
+    run();
+    EXPECT_EQ(read(destino() / "Talao.exe"), "old");
+    EXPECT_EQ(read(desktop() / "Talao.lnk"), "new");
+    EXPECT_EQ(read(destino() / "Quor.exe"), "new");
+    EXPECT_EQ(read(desktop() / "Quor.lnk"), "old");
+    EXPECT_EQ(read(destino() / "NotaGrande.exe"), "new");
 }
 
 TEST_F(Deploy, support_files_are_copied_only_where_missing) {

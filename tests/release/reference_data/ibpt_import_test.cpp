@@ -95,25 +95,49 @@ TEST_F(IbptImport, a_file_without_items_writes_nothing_and_keeps_the_states_rows
     EXPECT_EQ(rowsOf("RJ"), 1);
 }
 
-TEST_F(IbptImport, failing_insert_raises_and_keeps_the_rows_before_it) {
-    writeState("SP", record("01012100", "0", "a") + record("01012900", "0", std::string(501, 'x')) +
-                         record("01013000", "0", "c"));
-    EXPECT_THROW(reference.FnAtualizaTabelaIBPT("SP"), db::DbError);
-    EXPECT_THAT(column("SELECT NCM FROM IBPT"), ElementsAre("01012100"));
+TEST_F(IbptImport, a_line_the_table_would_refuse_keeps_the_states_old_rows) {
+    struct Case {
+        const char* what;
+        std::string line;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"too long", record("01012900", "0", std::string(501, 'x')), "DESCRICAO"},
+        {"rate out of range", "01012900;;0;\"b\";13.45;1000000000000000;18.00;0.00;;;;;\r\n",
+         "IMPORTADO"},
+    };
+    writeState("SP", record("01012100", "0", "old"));
+    reference.FnAtualizaTabelaIBPT("SP");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeState("SP", record("01013000", "0", "new") + c.line + record("01014000", "0", "new"));
+        try {
+            reference.FnAtualizaTabelaIBPT("SP");
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            EXPECT_THAT(e.what(), HasSubstr(fileOf("SP")));
+            EXPECT_THAT(e.what(), HasSubstr(c.named));
+        }
+        EXPECT_THAT(column("SELECT NCM || DESCRICAO FROM IBPT"), ElementsAre("01012100old"));
+    }
 }
 
-TEST_F(IbptImport, button_stops_at_the_first_missing_state_file) {
-    writeState("AC", record("01012100", "0", "a"));
-    writeState("AL", record("01012100", "0", "a"));
-    writeState("AP", record("01012100", "0", "a"));
+TEST_F(IbptImport, button_imports_the_other_states_and_names_the_failed_ones) {
+    for (const char* uf : release::kEstadosIbpt) writeState(uf, record("01012100", "0", uf));
+    std::filesystem::remove(releaseDir / "IBPT/TabelaIBPTAM.csv");
+    writeState("SP", record("01012100", "0", std::string(501, 'x')));
+    db().execute("INSERT INTO IBPT (UF, NCM, DESCRICAO) VALUES ('SP', '99999999', 'old')");
     try {
         reference.reloadIbptTables();
-        ADD_FAILURE() << "no error for the missing AM file";
-    } catch (const release::ScriptFileError& e) {
+        ADD_FAILURE() << "no error for AM and SP";
+    } catch (const std::exception& e) {
+        EXPECT_THAT(e.what(), HasSubstr("AM: "));
         EXPECT_THAT(e.what(), HasSubstr(fileOf("AM")));
+        EXPECT_THAT(e.what(), HasSubstr("SP: "));
     }
-    EXPECT_THAT(column("SELECT UF FROM IBPT ORDER BY UF"), ElementsAre("AC", "AL"));
-    EXPECT_EQ(op.lines.back(), "Arquivo: " + fileOf("AM"));
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT UF) FROM IBPT"), 26);
+    EXPECT_THAT(column("SELECT DESCRICAO FROM IBPT WHERE UF = 'SP'"), ElementsAre("old"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IBPT WHERE UF = 'TO'"), 1);
     EXPECT_TRUE(op.boxes.empty());
 }
 

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "reference_data_fixture.h"
 
 namespace quor::test {
@@ -168,12 +170,15 @@ TEST_F(LineScriptRun, ncm_sh_load_counts_and_logs_every_line_including_a_failing
     EXPECT_EQ(count("SELECT COUNT(*) FROM NCM_SH"), 2);
 }
 
-TEST_F(LineScriptRun, ncm_sh_load_without_its_script_leaves_the_table_empty_and_no_end_line) {
+TEST_F(LineScriptRun, ncm_sh_load_without_a_readable_script_keeps_the_table_and_runs_nothing) {
     db().execute("INSERT INTO NCM_SH (CODIGO) VALUES ('OLD')");
+    EXPECT_THROW(reference.InsertNCM_SH(), ScriptFileError);  // missing
+    writeRelease("TabelaNCM-SH.sql", "\xFF\xFE\x41");         // UTF-16 cut in half
     EXPECT_THROW(reference.InsertNCM_SH(), ScriptFileError);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM NCM_SH"), 0);
-    ASSERT_FALSE(op.lines.empty());
-    EXPECT_THAT(op.lines.back(), HasSubstr("Atualizando TabelaNCM-SH ...  Em:"));
+    EXPECT_THAT(column("SELECT CODIGO FROM NCM_SH"), ElementsAre("OLD"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM NCM_SH WHERE IPI IS NULL"), 1);  // columns added
+    EXPECT_EQ(op.lines.back(), "Atualizando TabelaNCM-SH ...  Em:" + Origem + "TabelaNCM-SH.sql");
+    EXPECT_EQ(std::count(op.lines.begin(), op.lines.end(), "Limpando TabelaNCM-SH ... "), 0);
 }
 
 TEST_F(LineScriptRun, april_2023_table_logs_each_executed_line_and_stops_at_the_first_failure) {

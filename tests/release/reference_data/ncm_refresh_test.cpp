@@ -54,10 +54,11 @@ TEST_F(NcmRefresh, second_call_with_the_same_validity_only_empties_ncm_sh) {
     EXPECT_EQ(column("SELECT ID || NCM || UF || UPDATE_SEFAZ FROM IBPT"), before);
 }
 
-TEST_F(NcmRefresh, missing_script_on_a_needed_refresh_raises_and_leaves_ibpt_empty) {
+TEST_F(NcmRefresh, missing_script_on_a_needed_refresh_raises_and_keeps_ibpt) {
     EXPECT_THROW(refresh(), release::ScriptFileError);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM IBPT"), 0);
+    EXPECT_THAT(column("SELECT NCM FROM IBPT"), ElementsAre("OLD"));
     EXPECT_THAT(op.lines, ElementsAre("Arquivo: " + file));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IBPT WHERE UPDATE_SEFAZ IS NULL"), 1);  // column added
 }
 
 TEST_F(NcmRefresh, without_an_issuer_the_rows_get_an_empty_state) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "catalogue/alinha_banco_dados.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "support/tcp_proxy.h"
 #include "update_run/maintenance.h"
@@ -239,21 +240,55 @@ TEST(Primitives, column_addition_logs_the_statement_with_a_closing_line_break_on
 namespace quor::release::test {
 namespace {
 
-TEST(RunSequence, lost_server_stops_the_alignment_instead_of_reporting_completion) {
+TEST(RunSequence, lost_server_stops_the_alignment_and_the_next_run_resumes_it) {
     Installation inst(9100);
     quor::test::TcpProxy proxy(quor::test::testDbHost(), std::stoi(quor::test::testDbPort()));
-    platform::IniFile::writeValue(inst.sample.installDir / "Conexao.ini", "CONEXAO", "PORTA",
-                                  std::to_string(proxy.port()));
-    RunUnderTest r(inst);
+    const auto conexao = inst.sample.installDir / "Conexao.ini";
+    const std::string porta = platform::IniFile(conexao).read("CONEXAO", "PORTA");
+    platform::IniFile::writeValue(conexao, "CONEXAO", "PORTA", std::to_string(proxy.port()));
     std::vector<int> entered;
-    r.run.observadorGates = [&](const Gate& g) {
-        entered.push_back(g.numero);
-        if (g.numero == 20) proxy.cut();
-    };
-    EXPECT_THROW(r.run.IniciaIntalacao(), db::ConnectionLostError);
-    EXPECT_EQ(entered.back(), 20);
-    EXPECT_NE(r.op.log.back(), kFim);
-    EXPECT_TRUE(r.op.boxes.empty());
+    {
+        RunUnderTest r(inst);
+        r.run.observadorGates = [&](const Gate& g) {
+            entered.push_back(g.numero);
+            if (g.numero == 20) proxy.cut();
+        };
+        EXPECT_TRUE(r.run.IniciaIntalacao());
+        EXPECT_TRUE(r.run.interrompida());
+        EXPECT_EQ(entered.back(), 20);
+        EXPECT_NE(r.op.log.back(), kFim);
+        ASSERT_EQ(r.op.boxes.size(), 1u);
+        EXPECT_EQ(r.op.boxes[0].caption, "Erro");
+        EXPECT_EQ(r.op.boxes[0].text.rfind("A atualização não foi concluída", 0), 0u);
+    }
+    platform::IniFile::writeValue(conexao, "CONEXAO", "PORTA", porta);
+    RunUnderTest again(inst);
+    std::vector<int> resumed;
+    again.run.observadorGates = [&](const Gate& g) { resumed.push_back(g.numero); };
+    EXPECT_TRUE(again.run.IniciaIntalacao());
+    EXPECT_FALSE(again.run.interrompida());
+    EXPECT_EQ(again.op.log.back(), kFim);
+    EXPECT_FALSE(
+        again.op.logStartingWith("Retomando atualização interrompida, build do banco lida: 9100")
+            .empty());
+    ASSERT_FALSE(resumed.empty());
+    EXPECT_EQ(resumed.front(), entered.front());  // every gate of build 9100 again
+    EXPECT_EQ(inst.storedBuild(), 9175);
+    EXPECT_FALSE(std::filesystem::exists(inst.sample.installDir / "Release.retomada"));
+}
+
+TEST(RunSequence, a_marker_of_another_database_is_ignored_and_reported) {
+    Installation inst(9175);
+    platform::writeFileAtomic(inst.sample.installDir / "Release.retomada",
+                              "[RETOMADA]\nBANCO=/outro/Banco.fdb\nBUILD=9100\n");
+    RunUnderTest r(inst);
+    r.run.defineCaminhos();
+    ASSERT_TRUE(r.run.PodeAtualizar());
+    EXPECT_EQ(r.run.state().aBuildNoBanco, 9175);
+    EXPECT_FALSE(
+        r.op.logStartingWith(
+                "Marcador de atualização interrompida ignorado, é de outro banco: /outro/Banco.fdb")
+            .empty());
 }
 
 }  // namespace

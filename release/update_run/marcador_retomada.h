@@ -1,0 +1,28 @@
+#pragma once
+// The marker of an update that has recorded the release's build but not yet walked every gate
+// of the alignment: written beside Conexao.ini before the build is recorded, removed once the
+// alignment is complete. A run that finds it for the same database resumes from the build the
+// interrupted run read, so a killed run or a lost server never leaves a database marked as
+// updated with steps missing.
+#include <optional>
+#include <string>
+
+namespace quor::release {
+
+struct MarcadorRetomada {
+    std::string banco;  // the database the interrupted run updated, as Conexao.ini names it
+    int build = 0;      // the build it read before recording the release's
+};
+
+// The marker in the installation folder `destino` (with its separator); nullopt when there is
+// none or it cannot be read.
+// The database as the marker names it: the connection's database name without the port, so a
+// server restarted on another port is still the same database ("HOST/3050:/p" -> "HOST:/p").
+std::string bancoDoMarcador(const std::string& databaseName);
+
+std::optional<MarcadorRetomada> leMarcadorRetomada(const std::string& destino);
+// Written under a temporary name and renamed into place. Throws std::runtime_error.
+void gravaMarcadorRetomada(const std::string& destino, const MarcadorRetomada& marcador);
+void removeMarcadorRetomada(const std::string& destino);
+
+}  // namespace quor::release
