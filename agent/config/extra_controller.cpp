@@ -39,7 +39,8 @@ std::string slice(const std::string& s, size_t from, size_t count) {
 bool appendLine(const TConfiguracaoVO* configuracao, LocalDateTime now, const std::string& text) {
     if (!configuracao || configuracao->FPathExecutavel.empty()) return false;
     try {
-        platform::appendToFile(TExtraController::logFilePath(*configuracao, now), "-- " + text + "\r\n");
+        platform::appendToFile(TExtraController::logFilePath(*configuracao, now),
+                               "-- " + text + "\r\n");
         return true;
     } catch (...) {
         return false;

@@ -178,9 +178,9 @@ void BackupRun::run() {
     backupFile_ = backupFile;
     // The tool's own error lines say why it failed (database down, wrong path, no rights).
     const ToolErrors toolErrors(out / (prefix + "_gbak.err"));
-    const auto result = runBackupTool(
-        configuracao_, {"-b", "-v", "-user", "SYSDBA", database, backupFile.string()},
-        toolErrors.file());
+    const auto result =
+        runBackupTool(configuracao_, {"-b", "-v", "-user", "SYSDBA", database, backupFile.string()},
+                      toolErrors.file());
     if (result.timedOut || result.exitCode != 0 || result.signal != 0) toolErrors.log();
     if (!result.started) fail("falha ao iniciar processo do gbak");
     if (result.timedOut)

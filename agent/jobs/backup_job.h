@@ -11,8 +11,8 @@
 // R2 while it writes there, and a job that finds the lock taken waits for the running one and then
 // runs (a trigger during a backup is queued, never dropped).
 #include <filesystem>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -251,10 +251,13 @@ std::vector<const Gate*> gatesAdmitidos(int buildNoBanco) {
     return admitidos;
 }
 
-void AlinhaBancoDados(StepContext& ctx, int buildNoBanco, const GateObserver& observer) {
+void AlinhaBancoDados(StepContext& ctx, int buildNoBanco, const GateObserver& observer,
+                      int skipThrough, const GateObserver& finished) {
     for (const Gate* gate : gatesAdmitidos(buildNoBanco)) {
+        if (gate->numero <= skipThrough) continue;
         if (observer) observer(*gate);
         gate->conteudo(ctx);
+        if (finished) finished(*gate);
     }
 }
 

@@ -33,7 +33,9 @@ std::vector<const Gate*> gatesAdmitidos(int buildNoBanco);
 using GateObserver = std::function<void(const Gate&)>;
 
 // The alignment: runs the content of every gate that admits buildNoBanco, in order, each step in
-// a guard of its own.
-void AlinhaBancoDados(StepContext& ctx, int buildNoBanco, const GateObserver& observer = {});
+// a guard of its own. Gates numbered up to `skipThrough` are passed over (they ran in an
+// interrupted run); `finished` is told of each gate whose content has returned.
+void AlinhaBancoDados(StepContext& ctx, int buildNoBanco, const GateObserver& observer = {},
+                      int skipThrough = 0, const GateObserver& finished = {});
 
 }  // namespace quor::release

@@ -176,27 +176,26 @@ void CriaEstruturaTabelas9151(StepContext& ctx) {
     run.guarded(kCreateNfseConfiguracao, "3/  Release 9151 CREATE TABLE NFSE_CONFIGURACAO ...");
     run.guarded(kInsertNfseConfiguracao, "4/  Release 9151 INSERT INTO NFSE_CONFIGURACAO ...");
     createKeyedTable(run, {"NFSE_TABELA_CODIGOS", kCreateNfseTabelaCodigos,
-                       "5/  Release 9151 CREATE TABLE NFSE_TABELA_CODIGOS ...",
-                        "6/  Release 9151 CREATE GENERATOR NFSE_TABELA_CODIGOS_GEN ...",
-                        "7/  Release 9151 CREATE TRIGGER NFSE_TABELA_CODIGOS_ID FOR "
-                        "NFSE_TABELA_CODIGOS ACTIVE BEFORE INSERT POSITION 0 AS ..."});
+                           "5/  Release 9151 CREATE TABLE NFSE_TABELA_CODIGOS ...",
+                           "6/  Release 9151 CREATE GENERATOR NFSE_TABELA_CODIGOS_GEN ...",
+                           "7/  Release 9151 CREATE TRIGGER NFSE_TABELA_CODIGOS_ID FOR "
+                           "NFSE_TABELA_CODIGOS ACTIVE BEFORE INSERT POSITION 0 AS ..."});
     run.block(linhasTabelaCodigos());
     // Line 11/ names the code table's trigger; it has always read so.
-    createKeyedTable(run, {"NFSE", kCreateNfse,
-                       "9/  Release 9151 CREATE TABLE NFSE ...",
-                        "10/  Release 9151 CREATE GENERATOR NFSE_GEN; ...",
-                        "11/  Release 9151 CREATE TRIGGER NFSE_TABELA_CODIGOS_ID FOR "
-                        "NFSE_TABELA_CODIGOS ACTIVE BEFORE INSERT POSITION 0 AS ..."});
-    createKeyedTable(run, {"NFSE_ITENS", kCreateNfseItens,
-                       "12/  Release 9151 CREATE TABLE NFSE_ITENS ...",
-                        "13/  Release 9151 CREATE GENERATOR NFSE_ITENS_GEN ...",
-                        "14/  Release 9151 CREATE TRIGGER NFSE_ITENS_ID FOR NFSE_ITENS ACTIVE "
-                        "BEFORE INSERT POSITION 0 AS ..."});
-    createKeyedTable(run, {"NFSE_CNAE", kCreateNfseCnae,
-                       "15/  Release 9151 CREATE TABLE NFSE_CNAE ...",
-                        "16/  Release 9151 CREATE GENERATOR NFSE_CNAE_GEN; ...",
-                        "17/  Release 9151 CREATE TRIGGER NFSE_CNAE_ID FOR NFSE_CNAE ACTIVE BEFORE "
-                        "INSERT POSITION 0 AS ..."});
+    createKeyedTable(run, {"NFSE", kCreateNfse, "9/  Release 9151 CREATE TABLE NFSE ...",
+                           "10/  Release 9151 CREATE GENERATOR NFSE_GEN; ...",
+                           "11/  Release 9151 CREATE TRIGGER NFSE_TABELA_CODIGOS_ID FOR "
+                           "NFSE_TABELA_CODIGOS ACTIVE BEFORE INSERT POSITION 0 AS ..."});
+    createKeyedTable(
+        run, {"NFSE_ITENS", kCreateNfseItens, "12/  Release 9151 CREATE TABLE NFSE_ITENS ...",
+              "13/  Release 9151 CREATE GENERATOR NFSE_ITENS_GEN ...",
+              "14/  Release 9151 CREATE TRIGGER NFSE_ITENS_ID FOR NFSE_ITENS ACTIVE "
+              "BEFORE INSERT POSITION 0 AS ..."});
+    createKeyedTable(run,
+                     {"NFSE_CNAE", kCreateNfseCnae, "15/  Release 9151 CREATE TABLE NFSE_CNAE ...",
+                      "16/  Release 9151 CREATE GENERATOR NFSE_CNAE_GEN; ...",
+                      "17/  Release 9151 CREATE TRIGGER NFSE_CNAE_ID FOR NFSE_CNAE ACTIVE BEFORE "
+                      "INSERT POSITION 0 AS ..."});
 }
 
 }  // namespace quor::release

@@ -104,8 +104,8 @@ void CriaEstruturaTabelas9170(StepContext& ctx) {
         linha("21"));
     run.guarded("ALTER TABLE EMITENTE ALTER COLUMN TELEFONE TYPE VARCHAR(11)", linha("22"));
     run.guarded("ALTER TABLE CONTAS_RECEBER ALTER COLUMN PARCELA TYPE VARCHAR(7)", linha("23"));
-    createKeyedTable(run, {"INT_DELIVERY", kCreateIntDelivery,
-                       linha("24"), linha("25"), linha("26")});
+    createKeyedTable(run,
+                     {"INT_DELIVERY", kCreateIntDelivery, linha("24"), linha("25"), linha("26")});
     run.guarded(
         "ALTER TABLE PRODUTOS ADD DELIVERY CHAR(1) DEFAULT 'N' COLLATE NONE, "
         "ADD DELIVERY_STATUS VARCHAR(10) DEFAULT 'ATIVO' COLLATE NONE, "

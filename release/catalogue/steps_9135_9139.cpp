@@ -242,11 +242,12 @@ void CriaEstruturaTabelas9135(StepContext& ctx) {
         "WHERE MANIFESTACAO = 'S' ...");
     run.guarded("UPDATE MDE SET DATA_HORA_AUTORIZACAO = EMISSAO ",
                 "30b/ Release 9135 UPDATE MDE SET DATA_HORA_AUTORIZACAO = EMISSAO ...");
-    createKeyedTable(run, {"MDE_CERTIFICADOS", tabelas9135::kMdeCertificados,
-                       "31/ Release 9135 CREATE TABLE MDE_CERTIFICADOS ...",
-                        "32/ Release 9135 CREATE GENERATOR MDE_CERTIFICADOS_GEN; ...",
-                        "33/ Release 9135 CREATE TRIGGER MDE_CERTIFICADOS_ID FOR MDE_CERTIFICADOS "
-                        "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
+    createKeyedTable(run,
+                     {"MDE_CERTIFICADOS", tabelas9135::kMdeCertificados,
+                      "31/ Release 9135 CREATE TABLE MDE_CERTIFICADOS ...",
+                      "32/ Release 9135 CREATE GENERATOR MDE_CERTIFICADOS_GEN; ...",
+                      "33/ Release 9135 CREATE TRIGGER MDE_CERTIFICADOS_ID FOR MDE_CERTIFICADOS "
+                      "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
     run.guarded(tabelas9135::kAuditagem, "34/ Release 9135 CREATE TABLE AUDITAGEM ...");
     run.guarded(tabelas9135::kAuditagemItens, "35/ Release 9135 CREATE TABLE AUDITAGEM_ITENS ...");
     run.guarded(ddl::keyGenerator("AUDITAGEM"),
@@ -345,15 +346,15 @@ void CriaEstruturaTabelas9136(StepContext& ctx) {
         "4/ Release 9136 update MDFE SET FRETE_VEICULO_EMIT_TERC_TPPROPR = "
         "FRETE_VEICULO_EMIT_TERC_TPPROPR + 1 ...");
     createKeyedTable(run, {"MDFE_PARCELAMENTO_FRETE", kCreateMdfeParcelamentoFrete,
-                       "5/ Release 9136 CREATE TABLE MDFE_PARCELAMENTO_FRETE ...",
-                        "6/ Release 9136 CREATE GENERATOR MDFE_PARCELAMENTO_FRETE_GEN; ...",
-                        "7/ Release 9136 CREATE TRIGGER MDFE_PARCELAMENTO_FRETE_ID FOR "
-                        "MDFE_PARCELAMENTO_FRETE ACTIVE BEFORE INSERT POSITION 0 AS ..."});
+                           "5/ Release 9136 CREATE TABLE MDFE_PARCELAMENTO_FRETE ...",
+                           "6/ Release 9136 CREATE GENERATOR MDFE_PARCELAMENTO_FRETE_GEN; ...",
+                           "7/ Release 9136 CREATE TRIGGER MDFE_PARCELAMENTO_FRETE_ID FOR "
+                           "MDFE_PARCELAMENTO_FRETE ACTIVE BEFORE INSERT POSITION 0 AS ..."});
     createKeyedTable(run, {"MDFE_COMPONENTE_FRETE", kCreateMdfeComponenteFrete,
-                       "8/ Release 9136 CREATE TABLE MDFE_COMPONENTE_FRETE ...",
-                        "9/ Release 9136 CREATE GENERATOR MDFE_COMPONENTE_FRETE_GEN; ...",
-                        "10/ Release 9136 CREATE TRIGGER MDFE_COMPONENTE_FRETE_ID FOR "
-                        "MDFE_COMPONENTE_FRETE ACTIVE BEFORE INSERT POSITION 0 AS ..."});
+                           "8/ Release 9136 CREATE TABLE MDFE_COMPONENTE_FRETE ...",
+                           "9/ Release 9136 CREATE GENERATOR MDFE_COMPONENTE_FRETE_GEN; ...",
+                           "10/ Release 9136 CREATE TRIGGER MDFE_COMPONENTE_FRETE_ID FOR "
+                           "MDFE_COMPONENTE_FRETE ACTIVE BEFORE INSERT POSITION 0 AS ..."});
     // The line names another step's statement; it has always read so.
     run.guarded(
         "ALTER TABLE MDFE ADD CONTRATANTE_NOME VARCHAR(60) COLLATE NONE, "
@@ -387,28 +388,28 @@ void CriaEstruturaTabelas9137(StepContext& ctx) {
     run.guarded(
         "ALTER TABLE ORCAMENTO_ITENS ADD TAXA_DESCONTO  NUMERIC( 18, 2)",
         "5/ Release 9137 ALTER TABLE ORCAMENTO_ITENS ADD TAXA_DESCONTO  NUMERIC( 18, 2) ...");
-    createKeyedTable(run, {"PRODUTOS_SUBGRUPO", kCreateProdutosSubgrupo,
-                       "6/ Release 9137 CREATE TABLE PRODUTOS_SUBGRUPO ...",
-                        "7/ Release 9137 CREATE GENERATOR PRODUTOS_SUBGRUPO_GEN; ...",
-                        "8/ Release 9137 CREATE TRIGGER PRODUTOS_SUBGRUPO_ID FOR PRODUTOS_SUBGRUPO "
-                        "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
+    createKeyedTable(run,
+                     {"PRODUTOS_SUBGRUPO", kCreateProdutosSubgrupo,
+                      "6/ Release 9137 CREATE TABLE PRODUTOS_SUBGRUPO ...",
+                      "7/ Release 9137 CREATE GENERATOR PRODUTOS_SUBGRUPO_GEN; ...",
+                      "8/ Release 9137 CREATE TRIGGER PRODUTOS_SUBGRUPO_ID FOR PRODUTOS_SUBGRUPO "
+                      "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
     run.guarded("CREATE ASC INDEX I_NFCE_NUMERO ON NFCE (NFCE_NUMERO);",
                 "9/ Release 9137 CREATE ASC INDEX I_NFCE_NUMERO ON NFCE (NFCE_NUMERO)  ...");
-    createKeyedTable(run, {"NFCE_AUX", kCreateNfceAux,
-                       "10/ Release 9137 CREATE TABLE NFCE_AUX ...",
-                        "11/ Release 9137 CREATE GENERATOR NFCE_AUX_GEN; ...",
-                        "12/ Release 9137 CREATE TRIGGER NFCE_AUX_ID FOR NFCE_AUX ACTIVE BEFORE "
-                        "INSERT POSITION 0 AS ..."});
+    createKeyedTable(run, {"NFCE_AUX", kCreateNfceAux, "10/ Release 9137 CREATE TABLE NFCE_AUX ...",
+                           "11/ Release 9137 CREATE GENERATOR NFCE_AUX_GEN; ...",
+                           "12/ Release 9137 CREATE TRIGGER NFCE_AUX_ID FOR NFCE_AUX ACTIVE BEFORE "
+                           "INSERT POSITION 0 AS ..."});
     run.guarded("ALTER TABLE NFCE_AUX ADD CONSTRAINT UNICADT_SERIE_AMB UNIQUE (DT_SERIE_AMB);",
                 "13/ Release 9137 ALTER TABLE NFCE_AUX ADD CONSTRAINT UNICADT_SERIE_AMB UNIQUE "
                 "(DT_SERIE_AMB); ...");
     run.guarded("ALTER TABLE NFCE ADD NFCE_FURO VARCHAR(     1)",
                 "14/ Release 9137 ALTER TABLE NFCE ADD NFCE_FURO VARCHAR(     1) ...");
-    createKeyedTable(run, {"USUARIO_LOG", kCreateUsuarioLog,
-                       "15/ Release 9137 CREATE TABLE USUARIO_LOG ...",
-                        "16/ Release 9137 CREATE GENERATOR USUARIO_LOG_GEN; ...",
-                        "17/ Release 9137 CREATE TRIGGER USUARIO_LOG_ID FOR USUARIO_LOG ACTIVE "
-                        "BEFORE INSERT POSITION 0 AS ..."});
+    createKeyedTable(
+        run, {"USUARIO_LOG", kCreateUsuarioLog, "15/ Release 9137 CREATE TABLE USUARIO_LOG ...",
+              "16/ Release 9137 CREATE GENERATOR USUARIO_LOG_GEN; ...",
+              "17/ Release 9137 CREATE TRIGGER USUARIO_LOG_ID FOR USUARIO_LOG ACTIVE "
+              "BEFORE INSERT POSITION 0 AS ..."});
     run.guarded("CREATE INDEX PRODUTOS_IDX1 ON PRODUTOS (PRODUTO);",
                 "18/ Release 9137 CREATE INDEX PRODUTOS_IDX1 ON PRODUTOS (PRODUTO);  ...");
     run.guarded("CREATE INDEX PRODUTOS_IDX2 ON PRODUTOS (REFERENCIA);",
@@ -416,10 +417,10 @@ void CriaEstruturaTabelas9137(StepContext& ctx) {
     run.guarded("CREATE INDEX PRODUTOS_IDX3 ON PRODUTOS (GTIN);",
                 "20/ Release 9137 CREATE INDEX PRODUTOS_IDX3 ON PRODUTOS (GTIN);  ...");
     createKeyedTable(run, {"PRODUTOS_BARRAS", kCreateProdutosBarras,
-                       "21/ Release 9137 CREATE TABLE PRODUTOS_BARRAS ...",
-                        "22/ Release 9137 CREATE GENERATOR PRODUTOS_BARRAS_GEN; ...",
-                        "23/ Release 9137 CREATE TRIGGER PRODUTOS_BARRAS_ID FOR PRODUTOS_BARRAS "
-                        "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
+                           "21/ Release 9137 CREATE TABLE PRODUTOS_BARRAS ...",
+                           "22/ Release 9137 CREATE GENERATOR PRODUTOS_BARRAS_GEN; ...",
+                           "23/ Release 9137 CREATE TRIGGER PRODUTOS_BARRAS_ID FOR PRODUTOS_BARRAS "
+                           "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
     run.guarded("ALTER TABLE PRODUTOS ADD SUBGRUPO  INTEGER",
                 "24/ Release 9137 ALTER TABLE PRODUTOS ADD SUBGRUPO  INTEGER ...");
     run.block(indicesNfce());

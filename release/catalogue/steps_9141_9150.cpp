@@ -231,16 +231,17 @@ void CriaEstruturaTabelas9142(StepContext& ctx) {
 
 void CriaEstruturaTabelas9143(StepContext& ctx) {
     auto& run = ctx.run;
-    createKeyedTable(run, {"CONDICIONAL", kCreateCondicional,
-                       "1/9 Release 9143 CREATE TABLE CONDICIONAL ...",
-                        "2/9 Release 9143 CREATE GENERATOR CONDICIONAL_GEN;; ...",
-                        "3/9 Release 9143 CREATE TRIGGER CONDICIONAL_ID FOR CONDICIONAL ACTIVE "
-                        "BEFORE INSERT POSITION 0 AS ..."});
-    createKeyedTable(run, {"CONDICIONAL_ITENS", kCreateCondicionalItens,
-        "4/9 Release 9143 CREATE TABLE CONDICIONAL_ITENS ...",
-         "5/9 Release 9143 CREATE GENERATOR CONDICIONAL_ITENS_GEN; ...",
-         "6/9 Release 9143 CREATE TRIGGER CONDICIONAL_ITENS_ID FOR CONDICIONAL_ITENS "
-         "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
+    createKeyedTable(
+        run, {"CONDICIONAL", kCreateCondicional, "1/9 Release 9143 CREATE TABLE CONDICIONAL ...",
+              "2/9 Release 9143 CREATE GENERATOR CONDICIONAL_GEN;; ...",
+              "3/9 Release 9143 CREATE TRIGGER CONDICIONAL_ID FOR CONDICIONAL ACTIVE "
+              "BEFORE INSERT POSITION 0 AS ..."});
+    createKeyedTable(run,
+                     {"CONDICIONAL_ITENS", kCreateCondicionalItens,
+                      "4/9 Release 9143 CREATE TABLE CONDICIONAL_ITENS ...",
+                      "5/9 Release 9143 CREATE GENERATOR CONDICIONAL_ITENS_GEN; ...",
+                      "6/9 Release 9143 CREATE TRIGGER CONDICIONAL_ITENS_ID FOR CONDICIONAL_ITENS "
+                      "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
     insereModuloCondicional(ctx);
     run.guarded(
         "ALTER TABLE PARAMETROS ADD MOBILE_INSERCAO_VENDA VARCHAR(    15)",
@@ -251,11 +252,12 @@ void CriaEstruturaTabelas9143(StepContext& ctx) {
 
 void CriaEstruturaTabelas9144(StepContext& ctx) {
     auto& run = ctx.run;
-    createKeyedTable(run, {"CONTROLE_VALIDADE", kCreateControleValidade,
-        "1/14 Release 9144 CREATE TABLE CONTROLE_VALIDADE ...",
-         "2/14 Release 9144 CREATE GENERATOR CONTROLE_VALIDADE_GEN; ...",
-         "3/14 Release 9144 CREATE TRIGGER CONTROLE_VALIDADE_ID FOR CONTROLE_VALIDADE "
-         "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
+    createKeyedTable(run,
+                     {"CONTROLE_VALIDADE", kCreateControleValidade,
+                      "1/14 Release 9144 CREATE TABLE CONTROLE_VALIDADE ...",
+                      "2/14 Release 9144 CREATE GENERATOR CONTROLE_VALIDADE_GEN; ...",
+                      "3/14 Release 9144 CREATE TRIGGER CONTROLE_VALIDADE_ID FOR CONTROLE_VALIDADE "
+                      "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
     run.guarded("ALTER TABLE PRODUTOS ADD ITEM_LISTA_SERVICO  INTEGER",
                 "4/14 Release 9144 ALTER TABLE PRODUTOS ADD ITEM_LISTA_SERVICO  INTEGER  ...");
     run.guarded("ALTER TABLE ORCAMENTO ALTER OBS TYPE VARCHAR( 2000); ",
@@ -267,11 +269,11 @@ void CriaEstruturaTabelas9144(StepContext& ctx) {
     run.guarded("update cidades set cidade = 'MOGI MIRIM' where cidade = 'MOJI MIRIM' ",
                 "8/14 Release 9144 update cidades set cidade = 'MOGI MIRIM' where cidade = 'MOJI "
                 "MIRIM';  ...");
-    createKeyedTable(run, {"SINGLE_PROMO", kCreateSinglePromo,
-                       "9/14 Release 9144 CREATE TABLE SINGLE_PROMO ...",
-                        "10/14 Release 9144 CREATE GENERATOR SINGLE_PROMO_GEN; ...",
-                        "11/14 Release 9144 CREATE TRIGGER SINGLE_PROMO_ID FOR SINGLE_PROMO ACTIVE "
-                        "BEFORE INSERT POSITION 0 AS ..."});
+    createKeyedTable(
+        run, {"SINGLE_PROMO", kCreateSinglePromo, "9/14 Release 9144 CREATE TABLE SINGLE_PROMO ...",
+              "10/14 Release 9144 CREATE GENERATOR SINGLE_PROMO_GEN; ...",
+              "11/14 Release 9144 CREATE TRIGGER SINGLE_PROMO_ID FOR SINGLE_PROMO ACTIVE "
+              "BEFORE INSERT POSITION 0 AS ..."});
     run.guarded("ALTER TABLE VENDEDOR ADD PIX NUMERIC(  2, 2)",
                 "12/14 Release 9144 ALTER TABLE VENDEDOR ADD PIX NUMERIC(  2, 2)  ...");
     run.guarded("update VENDEDOR set PIX = 0 ",
@@ -281,10 +283,10 @@ void CriaEstruturaTabelas9144(StepContext& ctx) {
 void CriaEstruturaTabelas9145(StepContext& ctx) {
     auto& run = ctx.run;
     createKeyedTable(run, {"NFE_CPFCNPJ_AUT", kCreateNfeCpfCnpjAut,
-                       "1/4  Release 9145 CREATE TABLE NFE_CPFCNPJ_AUT ...",
-                        "2/4 Release 9145 CREATE GENERATOR NFE_CPFCNPJ_AUT_GEN; ...",
-                        "3/4 Release 9145 CREATE TRIGGER NFE_CPFCNPJ_AUT_ID FOR NFE_CPFCNPJ_AUT "
-                        "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
+                           "1/4  Release 9145 CREATE TABLE NFE_CPFCNPJ_AUT ...",
+                           "2/4 Release 9145 CREATE GENERATOR NFE_CPFCNPJ_AUT_GEN; ...",
+                           "3/4 Release 9145 CREATE TRIGGER NFE_CPFCNPJ_AUT_ID FOR NFE_CPFCNPJ_AUT "
+                           "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
     run.guarded("ALTER TABLE NFCE_CONFIGURACAO ALTER MENSAGEM_OS TYPE VARCHAR( 1200); ",
                 "4/4  Release 9145 ALTER TABLE NFCE_CONFIGURACAO ALTER MENSAGEM_OS TYPE VARCHAR( "
                 "1200);  ...");
@@ -292,13 +294,14 @@ void CriaEstruturaTabelas9145(StepContext& ctx) {
 
 void CriaEstruturaTabelas9146(StepContext& ctx) {
     auto& run = ctx.run;
-    createKeyedTable(run, {"WHATSAPP", kCreateWhatsapp,
-                       "1/  Release 9146 CREATE TABLE WHATSAPP ...",
-                        "2/ Release 9146 CREATE GENERATOR WHATSAPP_GEN; ...",
-                        "3/ Release 9146 CREATE TRIGGER WHATSAPP_ID FOR WHATSAPP ACTIVE BEFORE "
-                        "INSERT POSITION 0 AS ..."});
-    createKeyedTable(run, {"WHATSAPP_RESTR", kCreateWhatsappRestr,
-        "4/  Release 9146 CREATE TABLE WHATSAPP_RESTR ...",
+    createKeyedTable(run,
+                     {"WHATSAPP", kCreateWhatsapp, "1/  Release 9146 CREATE TABLE WHATSAPP ...",
+                      "2/ Release 9146 CREATE GENERATOR WHATSAPP_GEN; ...",
+                      "3/ Release 9146 CREATE TRIGGER WHATSAPP_ID FOR WHATSAPP ACTIVE BEFORE "
+                      "INSERT POSITION 0 AS ..."});
+    createKeyedTable(
+        run,
+        {"WHATSAPP_RESTR", kCreateWhatsappRestr, "4/  Release 9146 CREATE TABLE WHATSAPP_RESTR ...",
          "5/ Release 9146 CREATE GENERATOR WHATSAPP_RESTR_GEN; ...",
          "6/ Release 9146 CREATE TRIGGER WHATSAPP_RESTR_ID FOR WHATSAPP_RESTR ACTIVE "
          "BEFORE INSERT POSITION 0 AS ..."});
@@ -334,11 +337,12 @@ void CriaEstruturaTabelas9146(StepContext& ctx) {
                 "15/ Release 9146 update NFCE_CONFIGURACAO set HABILITA_FURO_NUMERACAO = 'S' ...");
     run.guarded("ALTER TABLE CLIENTES ADD ID_GRUPO INTEGER",
                 "16/  Release 9146 ALTER TABLE CLIENTES ADD ID_GRUPO INTEGER  ...");
-    createKeyedTable(run, {"CLIENTES_GRUPO", kCreateClientesGrupo,
-        "17/  Release 9146 CREATE TABLE CLIENTES_GRUPO ...",
-         "18/ Release 9146CREATE GENERATOR CLIENTES_GRUPO_GEN ...",
-         "19/ Release 9146 CREATE TRIGGER CLIENTES_GRUPO_ID FOR CLIENTES_GRUPO ACTIVE "
-         "BEFORE INSERT POSITION 0 AS ..."});
+    createKeyedTable(run,
+                     {"CLIENTES_GRUPO", kCreateClientesGrupo,
+                      "17/  Release 9146 CREATE TABLE CLIENTES_GRUPO ...",
+                      "18/ Release 9146CREATE GENERATOR CLIENTES_GRUPO_GEN ...",
+                      "19/ Release 9146 CREATE TRIGGER CLIENTES_GRUPO_ID FOR CLIENTES_GRUPO ACTIVE "
+                      "BEFORE INSERT POSITION 0 AS ..."});
 }
 
 void CriaEstruturaTabelas9147(StepContext& ctx) {
@@ -370,11 +374,12 @@ void CriaEstruturaTabelas9148(StepContext& ctx) {
                 "5/  Release 9148 ALTER TABLE RECIBO_RECEBER ADD ID_CAIXA INTEGER ...");
     run.guarded("ALTER TABLE CAIXA_USUARIO ADD NOME_COMPUTADOR VARCHAR(100)",
                 "6/  Release 9148 ALTER TABLE CAIXA_USUARIO ADD NOME_COMPUTADOR VARCHAR(100) ...");
-    createKeyedTable(run, {"CAIXA_FECH_USUARIO", kCreateCaixaFechUsuario,
-        "7/  Release 9148 CREATE TABLE CAIXA_FECH_USUARIO ...",
-         "8/ Release 9148 CREATE GENERATOR CAIXA_FECH_USUARIO_GEN; ...",
-         "9/ Release 9148 CREATE TRIGGER CAIXA_FECH_USUARIO_ID FOR CAIXA_FECH_USUARIO "
-         "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
+    createKeyedTable(run,
+                     {"CAIXA_FECH_USUARIO", kCreateCaixaFechUsuario,
+                      "7/  Release 9148 CREATE TABLE CAIXA_FECH_USUARIO ...",
+                      "8/ Release 9148 CREATE GENERATOR CAIXA_FECH_USUARIO_GEN; ...",
+                      "9/ Release 9148 CREATE TRIGGER CAIXA_FECH_USUARIO_ID FOR CAIXA_FECH_USUARIO "
+                      "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
 }
 
 // Nothing changed in build 9149.

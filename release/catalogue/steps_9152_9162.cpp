@@ -174,11 +174,11 @@ void CriaEstruturaTabelas9155(StepContext& ctx) {
         "COLLATE NONE ...");
     ctx.run.guarded("update NFCE_CONFIGURACAO set MODO_DESCACRESC_ORC = 'SIM'",
                     "2/ Release 9155 update NFCE_CONFIGURACAO set MODO_DESCACRESC_ORC ...");
-    createKeyedTable(ctx.run, {"PROCON", kCreateProcon,
-                       "3/ Release 9155 CREATE TABLE PROCON ...",
-                        "4/ Release 9155 CREATE GENERATOR PROCON_GEN ...",
-                        "5/ Release 9155 CREATE TRIGGER PROCON_ID FOR PROCON ACTIVE BEFORE INSERT "
-                        "POSITION 0 AS ..."});
+    createKeyedTable(ctx.run,
+                     {"PROCON", kCreateProcon, "3/ Release 9155 CREATE TABLE PROCON ...",
+                      "4/ Release 9155 CREATE GENERATOR PROCON_GEN ...",
+                      "5/ Release 9155 CREATE TRIGGER PROCON_ID FOR PROCON ACTIVE BEFORE INSERT "
+                      "POSITION 0 AS ..."});
     std::vector<Logged> procons;
     int id = 0;
     for (const auto& [uf, fone, endereco] : kProcons)
@@ -246,10 +246,10 @@ void CriaEstruturaTabelas9158(StepContext& ctx) {
         "ADD ENTRG_NUMERO VARCHAR( 60), ADD ENTRG_COMPLEMENTO VARCHAR( 60)",
         "3/ Release 9158 ALTER TABLE NFE ADD ENTRG_NOME VARCHAR( 60) ...");
     createKeyedTable(ctx.run, {"PRODUTOS_IMPORT_DIFAL", kCreateProdutosImportDifal,
-                       "4/ Release 9158 CREATE TABLE PRODUTOS_IMPORT_DIFAL ...",
-                        "5/ Release 9158 CREATE GENERATOR PRODUTOS_IMPORT_DIFAL_GEN ...",
-                        "6/ Release 9158 CREATE TRIGGER PRODUTOS_IMPORT_DIFAL_ID FOR "
-                        "PRODUTOS_IMPORT_DIFAL ACTIVE BEFORE INSERT POSITION 0 AS ..."});
+                               "4/ Release 9158 CREATE TABLE PRODUTOS_IMPORT_DIFAL ...",
+                               "5/ Release 9158 CREATE GENERATOR PRODUTOS_IMPORT_DIFAL_GEN ...",
+                               "6/ Release 9158 CREATE TRIGGER PRODUTOS_IMPORT_DIFAL_ID FOR "
+                               "PRODUTOS_IMPORT_DIFAL ACTIVE BEFORE INSERT POSITION 0 AS ..."});
     ctx.run.guarded("CREATE INDEX PRODUTOS_MOVIMENTACAO_IDX1 ON PRODUTOS_MOVIMENTACAO (ID);",
                     "7/ Release 9158 CREATE INDEX PRODUTOS_MOVIMENTACAO_IDX1 ON "
                     "PRODUTOS_MOVIMENTACAO (ID); ...");
@@ -359,11 +359,11 @@ void CriaEstruturaTabelas9161(StepContext& ctx) {
         if (uf == estado)
             ctx.run.guarded(produtosPara2023(aliquota),
                             "8/ Release 9161 update PRODUTOS set ICMS  ...");
-    createKeyedTable(ctx.run, {"REDES_PIX", kCreateRedesPix,
-                       "9/ Release 9161 CREATE TABLE REDES_PIX  ...",
-                        "10/ Release 9161 CREATE GENERATOR REDES_PIX_GEN;  ...",
-                        "11/ Release 9161 CREATE TRIGGER REDES_PIX_ID FOR REDES_PIX ACTIVE BEFORE "
-                        "INSERT POSITION 0 AS  ..."});
+    createKeyedTable(ctx.run,
+                     {"REDES_PIX", kCreateRedesPix, "9/ Release 9161 CREATE TABLE REDES_PIX  ...",
+                      "10/ Release 9161 CREATE GENERATOR REDES_PIX_GEN;  ...",
+                      "11/ Release 9161 CREATE TRIGGER REDES_PIX_ID FOR REDES_PIX ACTIVE BEFORE "
+                      "INSERT POSITION 0 AS  ..."});
     ctx.run.guarded(
         "ALTER TABLE IBPT ADD VIGENCIA VARCHAR(    10), ADD UN VARCHAR(    20)",
         "12/ Release 9161 ALTER TABLE IBPT ADD VIGENCIA VARCHAR(    10), ADD UN VARCHAR(    20) "

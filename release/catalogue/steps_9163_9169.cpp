@@ -126,15 +126,15 @@ void CriaEstruturaTabelas9163(StepContext& ctx) {
             "1/ Release 9162 ALTER TABLE NFCE_ITENS ADD RED_BASE_ICMS NUMERIC( 18, 6), ...");
         CriaEstruturaTabelas9162(ctx);
     });
-    createKeyedTable(ctx.run, {"PIX", t::kPix,
-        "2/ Release 9163 CREATE TABLE PIX ...", "3/ Release 9163 CREATE GENERATOR PIX_GEN ...",
-         "4/ Release 9163 CREATE TRIGGER PIX_ID FOR PIX ACTIVE BEFORE INSERT "
-         "POSITION 0 AS ..."});
-    createKeyedTable(ctx.run, {"PIX_MOVIMENTO", t::kPixMovimento,
-                       "5/ Release 9163 CREATE TABLE PIX_MOVIMENTO",
-                        "6/ Release 9163 CREATE GENERATOR PIX_MOVIMENTO_GEN",
-                        "7/ Release 9163 CREATE TRIGGER PIX_MOVIMENTO_ID FOR PIX_MOVIMENTO ACTIVE "
-                        "BEFORE INSERT POSITION 0 AS"});
+    createKeyedTable(ctx.run, {"PIX", t::kPix, "2/ Release 9163 CREATE TABLE PIX ...",
+                               "3/ Release 9163 CREATE GENERATOR PIX_GEN ...",
+                               "4/ Release 9163 CREATE TRIGGER PIX_ID FOR PIX ACTIVE BEFORE INSERT "
+                               "POSITION 0 AS ..."});
+    createKeyedTable(
+        ctx.run, {"PIX_MOVIMENTO", t::kPixMovimento, "5/ Release 9163 CREATE TABLE PIX_MOVIMENTO",
+                  "6/ Release 9163 CREATE GENERATOR PIX_MOVIMENTO_GEN",
+                  "7/ Release 9163 CREATE TRIGGER PIX_MOVIMENTO_ID FOR PIX_MOVIMENTO ACTIVE "
+                  "BEFORE INSERT POSITION 0 AS"});
     ctx.run.guarded(
         "INSERT INTO PIX (ID, PSP, PSP_INDICE, CHAVE_PIX, TIPO_CHAVE, TOKEN_AUTH, TOKEN_CSC, "
         "KEYCLIENT_ID, KEYCLIENT_SECRET, AMBIENTE, TIMEOUT, DEVELOPER_APPLICATION_KEY) VALUES (1, "
@@ -183,9 +183,9 @@ void CriaEstruturaTabelas9164(StepContext& ctx) {
     ctx.run.guarded(t::kToken, "6/ Release 9164 CREATE TABLE ...");
     ctx.run.guarded("INSERT INTO TOKEN (ID, TOKEN_CSC, TOKEN_AUTH) VALUES (1, NULL, NULL);",
                     "7/ Release 9164 INSERT TABLE ...");
-    createKeyedTable(ctx.run, {"TOKEN_COBRANCA", t::kTokenCobranca,
-        "8/ Release 9164 CREATE TABLE 2 ...", "9/ Release 9164 CREATE GENERATOR ...",
-         "10/ Release 9164 CREATE TRIGGER ..."});
+    createKeyedTable(
+        ctx.run, {"TOKEN_COBRANCA", t::kTokenCobranca, "8/ Release 9164 CREATE TABLE 2 ...",
+                  "9/ Release 9164 CREATE GENERATOR ...", "10/ Release 9164 CREATE TRIGGER ..."});
 }
 
 void CriaEstruturaTabelas9165(StepContext& ctx) {
@@ -305,27 +305,28 @@ void CriaEstruturaTabelas9169(StepContext& ctx) {
                         "5/ Release 9169 CREATE GENERATOR DASHBOARD_CONFIG_GEN; ...",
                         "6/ Release 9169 CREATE TRIGGER DASHBOARD_CONFIG_ID FOR DASHBOARD_CONFIG "
                         "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
-    createKeyedTable(ctx.run, {"ENTREGA", t::kEntrega,
-                       "7/ Release 9169 CREATE TABLE ENTREGA ...",
-                        "8/ Release 9169 CREATE GENERATOR ENTREGA_GEN; ...",
-                        "9/ Release 9169 CREATE TRIGGER ENTREGA_ID FOR ENTREGA ACTIVE BEFORE "
-                        "INSERT POSITION 0 AS ..."});
+    createKeyedTable(ctx.run,
+                     {"ENTREGA", t::kEntrega, "7/ Release 9169 CREATE TABLE ENTREGA ...",
+                      "8/ Release 9169 CREATE GENERATOR ENTREGA_GEN; ...",
+                      "9/ Release 9169 CREATE TRIGGER ENTREGA_ID FOR ENTREGA ACTIVE BEFORE "
+                      "INSERT POSITION 0 AS ..."});
     createKeyedTable(ctx.run, {"ENTREGA_ITENS", t::kEntregaItens,
-                       "10/ Release 9169 CREATE TABLE ENTREGA_ITENS ...",
-                        "11/ Release 9169 CREATE GENERATOR ENTREGA_ITENS_GEN; ...",
-                        "12/ Release 9169 CREATE TRIGGER ENTREGA_ITENS_ID FOR ENTREGA_ITENS "
-                        "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
-    createKeyedTable(ctx.run, {"ENTREGA_PARCIAIS", t::kEntregaParciais,
-                       "13/ Release 9169 CREATE TABLE ENTREGA_PARCIAIS ...",
-                        "14/ Release 9169 CREATE GENERATOR ENTREGA_PARCIAIS_GEN; ...",
-                        "15/ Release 9169 CREATE TRIGGER ENTREGA_PARCIAIS_ID FOR ENTREGA_PARCIAIS "
-                        "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
+                               "10/ Release 9169 CREATE TABLE ENTREGA_ITENS ...",
+                               "11/ Release 9169 CREATE GENERATOR ENTREGA_ITENS_GEN; ...",
+                               "12/ Release 9169 CREATE TRIGGER ENTREGA_ITENS_ID FOR ENTREGA_ITENS "
+                               "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
+    createKeyedTable(ctx.run,
+                     {"ENTREGA_PARCIAIS", t::kEntregaParciais,
+                      "13/ Release 9169 CREATE TABLE ENTREGA_PARCIAIS ...",
+                      "14/ Release 9169 CREATE GENERATOR ENTREGA_PARCIAIS_GEN; ...",
+                      "15/ Release 9169 CREATE TRIGGER ENTREGA_PARCIAIS_ID FOR ENTREGA_PARCIAIS "
+                      "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
     criaPayments(ctx.run);
-    createKeyedTable(ctx.run, {"WEB_CONTROL", t::kWebControl,
-                       "16/ Release 9169 CREATE TABLE WEB_CONTROL ...",
-                        "17/ Release 9169 CREATE GENERATOR WEB_CONTROL_GEN; ...",
-                        "18/ Release 9169 CREATE TRIGGER WEB_CONTROL_ID FOR WEB_CONTROL ACTIVE "
-                        "BEFORE INSERT POSITION 0 AS ..."});
+    createKeyedTable(
+        ctx.run, {"WEB_CONTROL", t::kWebControl, "16/ Release 9169 CREATE TABLE WEB_CONTROL ...",
+                  "17/ Release 9169 CREATE GENERATOR WEB_CONTROL_GEN; ...",
+                  "18/ Release 9169 CREATE TRIGGER WEB_CONTROL_ID FOR WEB_CONTROL ACTIVE "
+                  "BEFORE INSERT POSITION 0 AS ..."});
     ctx.run.guarded(t::kWebPonteiros, "19/ Release 9169 CREATE TABLE WEB_PONTEIROS ...");
     ctx.run.guarded(ddl::keyGenerator("WEB_PONTEIROS"),
                     "20/ Release 9169 CREATE GENERATOR WEB_PONTEIROS_GEN; ...");

@@ -131,8 +131,8 @@ void criaTabelaComChave(StatementRunner& run, const std::string& tabela,
 
 void estruturas9171(StatementRunner& run, const std::string& build) {
     const std::string release = " Release " + build;
-    createKeyedTable(run, {"VENDA_SORTEIOS", kCreateVendaSorteios,
-        "47/" + release + " ...", "48/" + release + " ...", "49/" + release + " ..."});
+    createKeyedTable(run, {"VENDA_SORTEIOS", kCreateVendaSorteios, "47/" + release + " ...",
+                           "48/" + release + " ...", "49/" + release + " ..."});
     run.guarded(kDependentes,
                 "50/ " + release + " ALTER TABLE CLIENTES_DEPENDENTES ADD DT_INCLUSAO DATE");
     run.guarded(kClientesContrato, "51/ " + release + " ALTER TABLE CLIENTES ADD DT_CONTRATO DATE");

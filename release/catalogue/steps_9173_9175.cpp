@@ -277,10 +277,11 @@ void CriaEstruturaTabelas9173(StepContext& ctx) {
         "30/ ALTER TABLE NATUREZA_OPERACAO ADD CREDIT_PRES_IBSCBS CHAR( 3)  COLLATE NONE");
     run.block(insertsNaturezas(kNaturezas9173,
                                "95/ Release Inicial NATUREZA_OPERACAO ADD CREDIT_PRES_IBSCBS..."));
-    createKeyedTable(run, {"CRED_PRES_IBSCBS", kCreateCredPresIbsCbs,
-        "32/ CREATE TABLE CRED_PRES_IBSCBS", "33/ CREATE GENERATOR CRED_PRES_IBSCBS_GEN",
-         "34/ CREATE TRIGGER CRED_PRES_IBSCBS_ID FOR CRED_PRES_IBSCBS ACTIVE BEFORE "
-         "INSERT POSITION 0 AS"});
+    createKeyedTable(
+        run, {"CRED_PRES_IBSCBS", kCreateCredPresIbsCbs, "32/ CREATE TABLE CRED_PRES_IBSCBS",
+              "33/ CREATE GENERATOR CRED_PRES_IBSCBS_GEN",
+              "34/ CREATE TRIGGER CRED_PRES_IBSCBS_ID FOR CRED_PRES_IBSCBS ACTIVE BEFORE "
+              "INSERT POSITION 0 AS"});
     std::vector<Logged> creditos;
     for (const char* valores : kCreditosPresumidos) {
         creditos.push_back(
@@ -295,10 +296,11 @@ void CriaEstruturaTabelas9173(StepContext& ctx) {
     run.block(creditos);
     run.guarded("ALTER TABLE PARAMETROS ADD ENVIO_XML VARCHAR( 6)",
                 "36/ ALTER TABLE PARAMETROS ADD ENVIO_XML VARCHAR( 6)");
-    createKeyedTable(run, {"NFE_DEFENSIVOS_AGR", kCreateNfeDefensivosAgr,
-        "101/CREATE TABLE NFE_DEFENSIVOS_AGR", "102/CREATE GENERATOR NFE_DEFENSIVOS_AGR_GEN;",
-         "103/CREATE TRIGGER NFE_DEFENSIVOS_AGR_ID FOR NFE_DEFENSIVOS_AGR ACTIVE "
-         "BEFORE INSERT POSITION 0 AS"});
+    createKeyedTable(
+        run, {"NFE_DEFENSIVOS_AGR", kCreateNfeDefensivosAgr, "101/CREATE TABLE NFE_DEFENSIVOS_AGR",
+              "102/CREATE GENERATOR NFE_DEFENSIVOS_AGR_GEN;",
+              "103/CREATE TRIGGER NFE_DEFENSIVOS_AGR_ID FOR NFE_DEFENSIVOS_AGR ACTIVE "
+              "BEFORE INSERT POSITION 0 AS"});
     run.guarded("ALTER TABLE PARAMETROS ADD ATIVIDADE_IBSCBS VARCHAR( 50)",
                 "109/ ALTER TABLE PARAMETROS ADD ATIVIDADE_IBSCBS VARCHAR( 50)");
 }
@@ -331,10 +333,10 @@ void CriaEstruturaTabelas9175(StepContext& ctx) {
     run.guarded("ALTER TABLE TROCA ADD UUID_TERMINAL VARCHAR(   300)",
                 "Release 9175 8/ ALTER TABLE TROCA ADD UUID_TERMINAL VARCHAR(   300) ...");
     createKeyedTable(run, {"TRIBUTACAO_INTER_FCP", kCreateTributacaoInterFcp,
-                       "Release 9175 9/ CREATE TABLE TRIBUTACAO_INTER_FCP ...",
-                        "Release 9175 10/ CREATE GENERATOR TRIBUTACAO_INTER_FCP_GEN; ...",
-                        "Release 9175 11/ CREATE TRIGGER TRIBUTACAO_INTER_FCP_ID FOR "
-                        "TRIBUTACAO_INTER_FCP ACTIVE BEFORE INSERT POSITION 0 AS ..."});
+                           "Release 9175 9/ CREATE TABLE TRIBUTACAO_INTER_FCP ...",
+                           "Release 9175 10/ CREATE GENERATOR TRIBUTACAO_INTER_FCP_GEN; ...",
+                           "Release 9175 11/ CREATE TRIGGER TRIBUTACAO_INTER_FCP_ID FOR "
+                           "TRIBUTACAO_INTER_FCP ACTIVE BEFORE INSERT POSITION 0 AS ..."});
     run.block({{fcp("1, 'RJ', 2"), ""},
                {fcp("2, 'AL', 2"), ""},
                {fcp("3, 'MA', 2"), ""},

@@ -13,6 +13,12 @@ namespace {
 constexpr const char* kArquivo = "Release.retomada";
 constexpr const char* kSecao = "RETOMADA";
 
+// The whole text as a decimal integer.
+bool inteiro(const std::string& texto, int& valor) {
+    const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    return !texto.empty() && r.ec == std::errc() && r.ptr == texto.data() + texto.size();
+}
+
 }  // namespace
 
 std::string bancoDoMarcador(const std::string& databaseName) {
@@ -31,11 +37,11 @@ std::optional<MarcadorRetomada> leMarcadorRetomada(const std::string& destino) {
     if (!std::filesystem::is_regular_file(arquivo, ec)) return std::nullopt;
     try {
         platform::IniFile ini(arquivo);
-        MarcadorRetomada m{ini.read(kSecao, "BANCO"), 0};
-        const std::string build = ini.read(kSecao, "BUILD");
-        const auto r = std::from_chars(build.data(), build.data() + build.size(), m.build);
-        if (m.banco.empty() || r.ec != std::errc() || r.ptr != build.data() + build.size())
-            return std::nullopt;
+        MarcadorRetomada m{ini.read(kSecao, "BANCO"), 0, 0};
+        if (m.banco.empty() || !inteiro(ini.read(kSecao, "BUILD"), m.build)) return std::nullopt;
+        // A marker of an earlier release has no gate: every gate of the build runs again.
+        const std::string gate = ini.read(kSecao, "GATE");
+        if (!gate.empty() && !inteiro(gate, m.gate)) return std::nullopt;
         return m;
     } catch (const std::exception&) {
         return std::nullopt;
@@ -45,7 +51,14 @@ std::optional<MarcadorRetomada> leMarcadorRetomada(const std::string& destino) {
 void gravaMarcadorRetomada(const std::string& destino, const MarcadorRetomada& m) {
     platform::writeFileAtomic(destino + kArquivo, std::string("[") + kSecao +
                                                       "]\nBANCO=" + m.banco +
-                                                      "\nBUILD=" + std::to_string(m.build) + "\n");
+                                                      "\nBUILD=" + std::to_string(m.build) +
+                                                      "\nGATE=" + std::to_string(m.gate) + "\n");
+}
+
+void avancaMarcadorRetomada(const std::string& destino, const MarcadorRetomada& marcador) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(destino + kArquivo, ec))
+        gravaMarcadorRetomada(destino, marcador);
 }
 
 void removeMarcadorRetomada(const std::string& destino) {

@@ -12,6 +12,7 @@ namespace quor::release {
 struct MarcadorRetomada {
     std::string banco;  // the database the interrupted run updated, as Conexao.ini names it
     int build = 0;      // the build it read before recording the release's
+    int gate = 0;       // the last gate whose content finished (0: none yet)
 };
 
 // The marker in the installation folder `destino` (with its separator); nullopt when there is
@@ -23,6 +24,8 @@ std::string bancoDoMarcador(const std::string& databaseName);
 std::optional<MarcadorRetomada> leMarcadorRetomada(const std::string& destino);
 // Written under a temporary name and renamed into place. Throws std::runtime_error.
 void gravaMarcadorRetomada(const std::string& destino, const MarcadorRetomada& marcador);
+// Rewrites the marker when there is one (an alignment run outside an update leaves none).
+void avancaMarcadorRetomada(const std::string& destino, const MarcadorRetomada& marcador);
 void removeMarcadorRetomada(const std::string& destino);
 
 }  // namespace quor::release

@@ -143,6 +143,7 @@ void UpdateRun::aplicaMarcadorRetomada() {
         return;
     }
     state_.aBuildNoBanco = marcador->build;
+    gateRetomada_ = marcador->gate;
     const std::string texto = "Retomando atualização interrompida, build do banco lida: " +
                               std::to_string(marcador->build);
     op_.logLine(texto);
@@ -195,7 +196,14 @@ bool UpdateRun::IniciaIntalacao() {
 
 void UpdateRun::AlinhaBancoDados(const GateObserver& observer) {
     StepContext ctx = stepContext();
-    release::AlinhaBancoDados(ctx, state_.aBuildNoBanco, observer);
+    MarcadorRetomada marcador{bancoDoMarcador(data_.databaseName()), state_.aBuildNoBanco,
+                              gateRetomada_};
+    // Each finished gate moves the marker on: a resumed run starts with the gate after it.
+    const auto concluido = [&](const Gate& gate) {
+        marcador.gate = gate.numero;
+        avancaMarcadorRetomada(state_.Destino, marcador);
+    };
+    release::AlinhaBancoDados(ctx, state_.aBuildNoBanco, observer, gateRetomada_, concluido);
 }
 
 }  // namespace quor::release

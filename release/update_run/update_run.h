@@ -102,6 +102,8 @@ private:
     std::unique_ptr<RowHelpers> rows_;
     std::unique_ptr<ReferenceData> reference_;
     bool interrompida_ = false;
+    // The last gate an interrupted run finished; a resumed alignment starts after it.
+    int gateRetomada_ = 0;
 };
 
 }  // namespace quor::release

@@ -18,10 +18,10 @@
 #include "config/configuracao.h"
 #include "config/extra_controller.h"
 #include "platform/ini_file.h"
+#include "plumbing/build_primitives.h"
 #include "sample_installation.h"
 #include "support/temp_dir.h"
 #include "support/test_database.h"
-#include "plumbing/build_primitives.h"
 #include "update_run/update_run.h"
 
 namespace quor::agent::test {

@@ -1,7 +1,7 @@
 #pragma once
-// What each catalogue step group's data model promises, written by hand from the step group, one function per
-// step group in a registry in build order, and the comparison of a database against one step group or
-// against all of them together.
+// What each catalogue step group's data model promises, written by hand from the step group, one
+// function per step group in a registry in build order, and the comparison of a database against
+// one step group or against all of them together.
 #include <string>
 #include <vector>
 
@@ -37,13 +37,13 @@ struct ExpectedPart {
     void keyed(const std::string& table, const std::string& keyName);
 };
 
-// One line per difference between the step group and the database; empty when all match. The step group's
-// own tables must have no column beyond the listed ones.
+// One line per difference between the step group and the database; empty when all match. The step
+// group's own tables must have no column beyond the listed ones.
 std::vector<std::string> partDifferences(db::Connection& c, const ExpectedPart& part);
 
-// The step groups as one: a column that one step group adds to a table another step group creates belongs to that
-// table's whole comparison. A column two step groups add keeps the first definition (the second
-// addition is refused); a changed column takes the changing step group's.
+// The step groups as one: a column that one step group adds to a table another step group creates
+// belongs to that table's whole comparison. A column two step groups add keeps the first definition
+// (the second addition is refused); a changed column takes the changing step group's.
 ExpectedPart mergeParts(const std::vector<ExpectedPart>& parts);
 
 struct RegisteredPart {

@@ -359,8 +359,8 @@ ExpectedPart expectedSteps9135a9151() {
     for (const auto& [nome, definicao] : indices()) {
         const auto abre = definicao.find('(');
         const auto fecha = definicao.find(')');
-        p.indexes.push_back({definicao.substr(0, abre), nome,
-                             {definicao.substr(abre + 1, fecha - abre - 1)}});
+        p.indexes.push_back(
+            {definicao.substr(0, abre), nome, {definicao.substr(abre + 1, fecha - abre - 1)}});
     }
     return p;
 }

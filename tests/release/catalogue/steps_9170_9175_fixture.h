@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/alinha_banco_dados.h"
 #include "catalogue/catalogue.h"
 #include "release/update_run/update_run_fixture.h"
-#include "catalogue/alinha_banco_dados.h"
 #include "update_run/update_run.h"
 
 namespace quor::test {

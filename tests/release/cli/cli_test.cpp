@@ -173,6 +173,12 @@ TEST(Headless, a_run_killed_halfway_is_finished_by_the_next_run) {
     ASSERT_NE(first.exitCode, 0) << "the run ended before it could be killed";
     EXPECT_EQ(killed.storedBuild(), 9175);  // recorded before the alignment
     EXPECT_TRUE(fs::exists(killed.sample.installDir / "Release.retomada"));
+    // The marker names the last gate the killed run finished: step 9114's is among them.
+    const int gateFinished = std::stoi(
+        platform::IniFile(killed.sample.installDir / "Release.retomada").read("RETOMADA", "GATE"));
+    EXPECT_GT(gateFinished, 0);
+    ASSERT_NE(first.out.find("Release 9114 0 CREATE TABLE BANCO_CONTA_BANCARIA ..."),
+              std::string::npos);
     const Captured plan = runRelease({"--no-gui", "--install-dir", killed.installDir(), "--plan"});
     EXPECT_NE(plan.out.find("Retomando atualização interrompida, build do banco lida: 9100\n"),
               std::string::npos)
@@ -184,6 +190,9 @@ TEST(Headless, a_run_killed_halfway_is_finished_by_the_next_run) {
               std::string::npos)
         << second.out;
     EXPECT_EQ(structure(killed), structure(whole));
+    // Only the gates that had not finished run again: step 9114's lines are not repeated.
+    EXPECT_EQ(second.out.find("Release 9114 0 CREATE TABLE BANCO_CONTA_BANCARIA ..."),
+              std::string::npos);
     EXPECT_FALSE(fs::exists(killed.sample.installDir / "Release.retomada"));
     // Finished: a third run finds nothing to resume.
     EXPECT_EQ(update(killed, {"--no-backup"}).out.find("Retomando"), std::string::npos);
