@@ -1,5 +1,6 @@
 #include "catalogue/steps_9170_9175_support.h"
 
+#include "catalogue/keyed_table.h"
 #include "catalogue/named_structures_ddl.h"
 
 namespace quor::release {
