@@ -276,9 +276,10 @@ const std::vector<FormaPagamento> kFormasFrente = {
 };
 
 // The three lines of a front-end table, from counter k on.
-LinhasTabela linhas9172(int k, const std::string& tabela) {
+// A table of 9172 with its generator and key trigger, their lines numbered from k.
+KeyedTable tabela9172(int k, const std::string& tabela, const std::string& createTable) {
     auto prefixo = [](int n) { return std::to_string(n) + "/ Release 9172 "; };
-    return {prefixo(k) + "CREATE TABLE " + tabela + " ...",
+    return {tabela, createTable, prefixo(k) + "CREATE TABLE " + tabela + " ...",
             prefixo(k + 1) + "CREATE GENERATOR " + tabela + "_GEN; ...",
             prefixo(k + 2) + "CREATE TRIGGER " + tabela + "_ID FOR " + tabela +
                 " ACTIVE BEFORE INSERT POSITION 0 AS ..."};
@@ -310,7 +311,7 @@ void CriaEstruturaTabelas9172(StepContext& ctx) {
     }
     int contador = 1;
     for (const auto& t : kTabelasFrente) {
-        criaTabelaComChave(run, t.nome, t.createTable, linhas9172(contador, t.nome));
+        createKeyedTable(run, tabela9172(contador, t.nome, t.createTable));
         contador += 3;
     }
     run.guarded("ALTER TABLE CONTAS_RECEBER ADD UUID_FORM_PGATO  VARCHAR(   300)",
@@ -339,8 +340,7 @@ void CriaEstruturaTabelas9172(StepContext& ctx) {
         "ALTER TABLE PARAMETROS ADD CLIENT_ID VARCHAR(   300)  COLLATE NONE, "
         "ADD API_KEY VARCHAR(600) COLLATE NONE, ADD TOKEN_AUTH VARCHAR(1200) COLLATE NONE",
         "62/  Release 9172 ALTER TABLE PARAMETROS ADD CLIENT_ID VARCHAR(   300)  COLLATE NONE");
-    criaTabelaComChave(run, "ENDERECO_ENTREGA", kCreateEnderecoEntrega,
-                       linhas9172(63, "ENDERECO_ENTREGA"));
+    createKeyedTable(run, tabela9172(63, "ENDERECO_ENTREGA", kCreateEnderecoEntrega));
     run.guarded("ALTER TABLE ENTREGA ADD ID_ENDERECO_ENTREGA INTEGER DEFAULT 0",
                 "66/  Release 9172 ALTER TABLE ENTREGA ADD ID_ENDERECO_ENTREGA INTEGER DEFAULT 0");
     // cClassTrib is unquoted, so the database stores it as CCLASSTRIB.
@@ -356,10 +356,8 @@ void CriaEstruturaTabelas9172(StepContext& ctx) {
     run.guarded(kAddFavoritos, "70/  Release 9172 ALTER TABLE PRODUTOS ADD FAVORITOS CHAR(     1)");
     run.guarded(kAddMobileVendeSemEstoque,
                 "71/  Release 9172 ALTER TABLE PARAMETROS ADD MOBILE_VENDE_SEM_ESTOQUE CHAR( 1) ");
-    criaTabelaComChave(run, "DASHBOARD_INFOPAGO", kCreateDashboardInfopago,
-                       linhas9172(72, "DASHBOARD_INFOPAGO"));
-    criaTabelaComChave(run, "DASHBOARD_MPAGO", kCreateDashboardMpago,
-                       linhas9172(75, "DASHBOARD_MPAGO"));
+    createKeyedTable(run, tabela9172(72, "DASHBOARD_INFOPAGO", kCreateDashboardInfopago));
+    createKeyedTable(run, tabela9172(75, "DASHBOARD_MPAGO", kCreateDashboardMpago));
     run.guarded("ALTER TABLE TROCA ADD ID_VENDA INTEGER, ADD TIPO_VENDA VARCHAR(30)",
                 "78/  Release 9172 ALTER TABLE TROCA ADD ID_VENDA INTEGER");
 }

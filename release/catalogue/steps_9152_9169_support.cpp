@@ -50,13 +50,6 @@ void aumentaProdutos(StatementRunner& run, const std::string& uf,
         if (ufEntre(uf, aumento.estados)) run.guarded(aumento.sql, aumento.linha);
 }
 
-void criaTabelaComChave(StatementRunner& run, const std::string& tabela,
-                        const std::string& createTable, const LinhasTabela& linhas) {
-    run.guarded(createTable, linhas.tabela);
-    run.guarded(ddl::keyGenerator(tabela), linhas.generator);
-    run.guarded(ddl::keyTrigger(tabela), linhas.trigger);
-}
-
 void adicionaColunasDiferimento(StatementRunner& run, const std::string& linhaItens,
                                 const std::string& linhaProdutos) {
     run.guarded(

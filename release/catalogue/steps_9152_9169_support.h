@@ -47,16 +47,6 @@ struct AumentoProdutos {
 void aumentaProdutos(StatementRunner& run, const std::string& uf,
                      const std::vector<AumentoProdutos>& aumentos);
 
-// Table, generator <table>_GEN and key trigger <table>_ID, each guarded on its own with its line
-// (an empty line: none).
-struct LinhasTabela {
-    std::string tabela;
-    std::string generator;
-    std::string trigger;
-};
-void criaTabelaComChave(StatementRunner& run, const std::string& tabela,
-                        const std::string& createTable, const LinhasTabela& linhas = {});
-
 // NFE_ITENS.ICMS_DIF_TAXA with ICMS_DIF_VALOR (one statement), then PRODUTOS.RED_DIF_BASE_ICMS.
 void adicionaColunasDiferimento(StatementRunner& run, const std::string& linhaItens,
                                 const std::string& linhaProdutos);

@@ -96,8 +96,8 @@ const CodigoBeneficio kBeneficiosNovosGO[] = {
 // The payment integration's tables, in steps 9168 and 9169 alike: each statement guarded, no
 // lines.
 void criaPayments(StatementRunner& run) {
-    criaTabelaComChave(run, "PAYMENTS", t::payments());
-    criaTabelaComChave(run, "PAYMENTS_CONFIG", t::credenciais("PAYMENTS_CONFIG"));
+    createKeyedTable(run, {"PAYMENTS", t::payments()});
+    createKeyedTable(run, {"PAYMENTS_CONFIG", t::credenciais("PAYMENTS_CONFIG")});
 }
 
 // The static-PIX payment form of one payment-form table, with the ID one above the table's
@@ -295,16 +295,17 @@ void CriaEstruturaTabelas9168(StepContext& ctx) {
 }
 
 void CriaEstruturaTabelas9169(StepContext& ctx) {
-    criaTabelaComChave(ctx.run, "DASHBOARD", t::dashboard(),
-                       {"1/ Release 9169 CREATE TABLE DASHBOARD ...",
-                        "2/ Release 9169 CREATE GENERATOR DASHBOARD_GEN; ...",
-                        "3/ Release 9169 CREATE TRIGGER DASHBOARD_ID FOR DASHBOARD ACTIVE BEFORE "
-                        "INSERT POSITION 0 AS ..."});
-    criaTabelaComChave(ctx.run, "DASHBOARD_CONFIG", t::credenciais("DASHBOARD_CONFIG"),
-                       {"4/ Release 9169 CREATE TABLE DASHBOARD_CONFIG ...",
-                        "5/ Release 9169 CREATE GENERATOR DASHBOARD_CONFIG_GEN; ...",
-                        "6/ Release 9169 CREATE TRIGGER DASHBOARD_CONFIG_ID FOR DASHBOARD_CONFIG "
-                        "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
+    createKeyedTable(ctx.run,
+                     {"DASHBOARD", t::dashboard(), "1/ Release 9169 CREATE TABLE DASHBOARD ...",
+                      "2/ Release 9169 CREATE GENERATOR DASHBOARD_GEN; ...",
+                      "3/ Release 9169 CREATE TRIGGER DASHBOARD_ID FOR DASHBOARD ACTIVE BEFORE "
+                      "INSERT POSITION 0 AS ..."});
+    createKeyedTable(ctx.run,
+                     {"DASHBOARD_CONFIG", t::credenciais("DASHBOARD_CONFIG"),
+                      "4/ Release 9169 CREATE TABLE DASHBOARD_CONFIG ...",
+                      "5/ Release 9169 CREATE GENERATOR DASHBOARD_CONFIG_GEN; ...",
+                      "6/ Release 9169 CREATE TRIGGER DASHBOARD_CONFIG_ID FOR DASHBOARD_CONFIG "
+                      "ACTIVE BEFORE INSERT POSITION 0 AS ..."});
     createKeyedTable(ctx.run,
                      {"ENTREGA", t::kEntrega, "7/ Release 9169 CREATE TABLE ENTREGA ...",
                       "8/ Release 9169 CREATE GENERATOR ENTREGA_GEN; ...",

@@ -123,13 +123,6 @@ std::vector<Logged> insertsFormasPagamento(const std::string& tabela,
     return statements;
 }
 
-void criaTabelaComChave(StatementRunner& run, const std::string& tabela,
-                        const std::string& createTable, const LinhasTabela& linhas) {
-    run.guarded(createTable, linhas.tabela);
-    run.guarded(ddl::keyGenerator(tabela), linhas.gerador);
-    run.guarded(ddl::keyTrigger(tabela), linhas.gatilho);
-}
-
 void estruturas9171(StatementRunner& run, const std::string& build) {
     const std::string release = " Release " + build;
     createKeyedTable(run, {"VENDA_SORTEIOS", kCreateVendaSorteios, "47/" + release + " ...",

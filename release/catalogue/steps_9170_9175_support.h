@@ -46,18 +46,6 @@ extern const char* const kColunasPagamentoTefPix;
 extern const char* const kAddFavoritos;
 extern const char* const kAddMobileVendeSemEstoque;
 
-// The three run-log lines of a table created with its generator and key trigger.
-struct LinhasTabela {
-    std::string tabela;
-    std::string gerador;
-    std::string gatilho;
-};
-
-// CREATE TABLE, its generator <tabela>_GEN and key trigger <tabela>_ID, three guarded
-// statements, each with its line.
-void criaTabelaComChave(StatementRunner& run, const std::string& tabela,
-                        const std::string& createTable, const LinhasTabela& linhas);
-
 // The statements of build 9171 (47/ to 54/: prize draws, lent items, dependant and customer
 // columns), their lines naming `build` ("9171" inside step 9170, "9172" in step 9172).
 void estruturas9171(StatementRunner& run, const std::string& build);

@@ -210,12 +210,12 @@ void CriaEstruturaTabelas9173(StepContext& ctx) {
         "ALTER TABLE PARAMETROS ADD VALIDAR_DESC_ITEM CHAR(3) COLLATE NONE, "
         "ADD VALIDAR_DESC_GERAL CHAR(3) COLLATE NONE, ADD PERMITE_DESC_VENDAS CHAR(3) COLLATE NONE",
         "11/  Release 9173 ALTER TABLE PARAMETROS ADD VALIDAR_DESC_ITEM");
-    criaTabelaComChave(run, "ECONF_TOTAL_TIPO_PGTO", createEconfTotalTipoPgto(),
-                       {"12/ Release 9173 CREATE TABLE ECONF_TOTAL_TIPO_PGTO ...",
-                        "13/ Release 9173 CREATE GENERATOR ECONF_TOTAL_TIPO_PGTO_GEN; ...",
-                        "14/ Release 9173 CREATE TRIGGER ECONF_TOTAL_TIPO_PGTO_ID FOR "
-                        "ECONF_TOTAL_TIPO_PGTO ACTIVE "
-                        "BEFORE INSERT POSITION 0 AS ..."});
+    createKeyedTable(run, {"ECONF_TOTAL_TIPO_PGTO", createEconfTotalTipoPgto(),
+                           "12/ Release 9173 CREATE TABLE ECONF_TOTAL_TIPO_PGTO ...",
+                           "13/ Release 9173 CREATE GENERATOR ECONF_TOTAL_TIPO_PGTO_GEN; ...",
+                           "14/ Release 9173 CREATE TRIGGER ECONF_TOTAL_TIPO_PGTO_ID FOR "
+                           "ECONF_TOTAL_TIPO_PGTO ACTIVE "
+                           "BEFORE INSERT POSITION 0 AS ..."});
     run.guarded(
         "ALTER TABLE FRENTE ADD DESTINO VARCHAR(    30)  COLLATE NONE, ADD NRO_DESTINO INTEGER, "
         "ADD SITUACAO VARCHAR(30) COLLATE NONE",
