@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/lista_servicos_2003.h"
+#include "expected_parts.h"
 #include "steps_9115_9134_fixture.h"
 #include "steps_9135_9151_lines.h"
 #include "steps_9135_9151_schema.h"

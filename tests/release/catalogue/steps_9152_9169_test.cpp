@@ -3,6 +3,7 @@
 // of step 9160, and the repair run of step 9162 by step 9163.
 #include <gtest/gtest.h>
 
+#include "expected_parts.h"
 #include "steps_9152_9169_fixture.h"
 
 namespace quor::test {
