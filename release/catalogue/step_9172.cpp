@@ -2,6 +2,7 @@
 // build-9171 statements again, NFC-e numbering, delivery addresses, two payment dashboards, the
 // IBS/CBS columns of products and of the front end, API credentials and mobile settings.
 #include "catalogue/catalogue.h"
+#include "catalogue/keyed_table.h"
 #include "catalogue/steps_9170_9175_support.h"
 
 namespace quor::release {
