@@ -347,6 +347,7 @@ TEST_F(Steps9135a9151, step_9151_fills_the_193_service_codes_once) {
 namespace quor::test {
 
 ExpectedPart expectedSteps9135a9151() {
+    using namespace esquema9135;
     ExpectedPart p;
     p.tables = tabelasCriadas();
     p.columns = colunasAdicionadas();

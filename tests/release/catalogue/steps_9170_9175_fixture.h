@@ -18,33 +18,16 @@ using Passo = void (*)(release::StepContext&);
 class Steps9170a9175Fixture : public ::testing::Test {
 protected:
     Steps9170a9175Fixture() : installation(9100), run(data, op) {
-        run.caminhoAtualizacao = installation.installDir();
-        run.pastaRelease = installation.releaseDir();
-        run.pegaPathDesktop = [] { return std::string(); };
+        run.settings.caminhoAtualizacao = installation.installDir();
+        run.settings.pastaRelease = installation.releaseDir();
+        run.settings.pegaPathDesktop = [] { return std::string(); };
         run.defineCaminhos();
         EXPECT_TRUE(run.PodeAtualizar());
+        auto ctx = run.stepContext();
         for (const auto& g : release::gatesAlinhamento()) {
             if (g.nome == "CriaEstruturaTabelas9170") break;
-            if (g.admite(run.aBuildNoBanco)) g.conteudo(run);
+            if (g.admite(run.state().aBuildNoBanco)) g.conteudo(ctx);
         }
-        // What steps 9137 and 9169 leave that these steps alter or repeat, for as long as
-        // those steps are not built; refused, silently, once they are.
-        for (const char* sql :
-             {"ALTER TABLE NFE_ITENS ADD TAXA_IRRF NUMERIC(18, 4) DEFAULT 0, "
-              "ADD TAXA_CSLL NUMERIC(18, 4) DEFAULT 0, ADD VALOR_IRRF NUMERIC(18, 6) DEFAULT 0, "
-              "ADD VALOR_CSLL NUMERIC(18, 6) DEFAULT 0",
-              "ALTER TABLE CLIENTES ADD RET_IRRF_CSLL CHAR(3) DEFAULT 'Nao'",
-              "ALTER TABLE NFCE_TOTAL_TIPO_PGTO ADD TXID_VIA_TEF VARCHAR(300)",
-              "CREATE TABLE DASHBOARD (ID INTEGER NOT NULL, INTEGRACAO VARCHAR(30) COLLATE "
-              "NONE, CONSTRAINT PK_DASHBOARD PRIMARY KEY (ID))",
-              "CREATE TABLE ENTREGA (ID INTEGER NOT NULL, ID_CLIENTE INTEGER, "
-              "CONSTRAINT PK_ENTREGA PRIMARY KEY (ID))",
-              "CREATE TABLE ENTREGA_PARCIAIS (ID INTEGER NOT NULL, ID_ENTREGA INTEGER NOT "
-              "NULL, PRIMARY KEY (ID))",
-              "CREATE TABLE PRODUTOS_SUBGRUPO (ID INTEGER NOT NULL, ID_GRUPO INTEGER, "
-              "SUBGRUPO VARCHAR(20) COLLATE NONE, CONSTRAINT PK_PRODUTOS_SUBGRUPO PRIMARY "
-              "KEY (ID))"})
-            run.runner().guarded(sql);
         op.log.clear();
     }
 
@@ -52,7 +35,8 @@ protected:
     // The lines a step writes, run under the alignment's guard.
     std::vector<std::string> linhasDe(Passo step) {
         op.log.clear();
-        run.runner().guard([&] { step(run.stepContext()); });
+        auto ctx = run.stepContext();
+        run.runner().guard([&] { step(ctx); });
         auto lines = std::move(op.log);
         op.log.clear();
         return lines;

@@ -15,10 +15,10 @@ std::vector<std::string> atualiza(const release::test::Installation& installatio
     release::test::RecordingOperator op;
     release::TFDataModule data;
     release::UpdateRun run(data, op);
-    run.caminhoAtualizacao = installation.installDir();
-    run.pastaRelease = installation.releaseDir();
-    run.pegaPathDesktop = [] { return std::string(); };
-    run.opcoes.cbxExecutarBackup = false;
+    run.settings.caminhoAtualizacao = installation.installDir();
+    run.settings.pastaRelease = installation.releaseDir();
+    run.settings.pegaPathDesktop = [] { return std::string(); };
+    run.settings.opcoes.cbxExecutarBackup = false;
     EXPECT_TRUE(run.IniciaIntalacao());
     EXPECT_TRUE(op.boxes.empty());
     return op.log;
