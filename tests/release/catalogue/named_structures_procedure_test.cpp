@@ -17,6 +17,7 @@ using ::testing::IsEmpty;
 class ProcedureStep : public StepsFixture {
 protected:
     ProcedureStep() {
+        connectThroughConexaoIni();
         bringToBuild(9135);
         data.ConectaBancoFDB("");
         db().execute("DROP PROCEDURE SP_RATEIO_PRVD");
@@ -90,6 +91,7 @@ struct RateioCase {
 class Rateio : public StepsFixture {
 protected:
     void SetUp() override {
+        connectThroughConexaoIni();
         bringToBuild(9135);
         ASSERT_TRUE(procedureExists(db(), "SP_RATEIO_PRVD"));
     }

@@ -12,7 +12,10 @@ using namespace std::chrono_literals;
 
 class Step9146Event : public StepsFixture {
 protected:
-    Step9146Event() { bringToBuild(9146); }
+    Step9146Event() {
+        connectThroughConexaoIni();
+        bringToBuild(9146);
+    }
 };
 
 TEST_F(Step9146Event, insert_into_whatsapp_posts_envio_whats_when_it_commits) {

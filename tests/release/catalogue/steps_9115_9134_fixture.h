@@ -77,6 +77,14 @@ class StepsFixture : public CatalogueFixture {
 protected:
     StepsFixture() { db().execute("INSERT INTO PARAMETROS (ID, VERSAO_BANCO) VALUES (1, 9100)"); }
 
+    // Conexao.ini in the installation folder names this database and the data module is
+    // connected through it, as in a real run: steps that use the second connection (the
+    // apportionment procedure) then reach the same database.
+    void connectThroughConexaoIni() {
+        writeConexaoIni("", "", database.params().database);
+        data.ConectaRetaguarda(ctx.Destino, op);
+    }
+
     // Each step under its own silent guard, as the alignment calls it.
     void runSteps(const std::vector<StepCall>& steps) {
         for (const auto& s : steps) run.guard([&] { s.step(ctx); });

@@ -63,7 +63,10 @@ TEST(CodigosServico, a_vetoed_item_carries_the_items_up_to_the_next_one_in_force
 
 class Steps9135a9151 : public StepsFixture {
 protected:
-    Steps9135a9151() { bringToBuild(9134); }
+    Steps9135a9151() {
+        connectThroughConexaoIni();
+        bringToBuild(9134);
+    }
 
     // The gates of builds 9135 to 9151 for a database stored at 9134.
     std::vector<std::string> runMyGates() { return runGates(9134, 9151); }

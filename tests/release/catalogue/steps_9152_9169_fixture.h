@@ -41,6 +41,7 @@ inline const std::vector<StepCall>& passos9152a9169() {
 class Base9151 : public StepsFixture {
 protected:
     Base9151() {
+        connectThroughConexaoIni();
         escreveArquivosReferencia(releaseDir.path().string());
         db().execute("INSERT INTO EMITENTE (ID, UF) VALUES (1, 'GO')");
         db().execute("INSERT INTO NFCE_CONFIGURACAO (ID, PESQUISA_PARTE) VALUES (1, 'S')");

@@ -548,7 +548,12 @@ namespace quor::test {
 ExpectedPart expectedSteps9152a9169() {
     ExpectedPart p;
     p.tables = tabelasCriadas();
-    p.columns = colunasAdicionadas();
+    // 9153 re-types a column of 9151's NFSE; the rest are additions.
+    for (auto& c : colunasAdicionadas())
+        (c.table == "NFSE" && c.column == "ISS_NUMERO" ? p.changed : p.columns).push_back(c);
+    // The 2024 NCM refresh of 9168 marks the IBPT rows it brings.
+    p.columns.push_back(col("IBPT", "SEFAZ", "VARCHAR(1)"));
+    p.columns.push_back(col("IBPT", "UPDATE_SEFAZ", "VARCHAR(10)"));
     for (const auto& g : gatilhos()) {
         p.triggers.push_back(g);
         p.generators.push_back(g.table + "_GEN");

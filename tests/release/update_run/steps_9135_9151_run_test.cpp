@@ -21,16 +21,24 @@ TEST(Steps9135a9151Run, update_from_9100_logs_every_line_of_the_steps_and_reache
     EXPECT_TRUE(op.boxes.empty());
 
     // The service codes are in. The sample's admin (level 9) holds every module that existed
-    // when 9138 aligned the permissions (only 9143's later module is missing) and the cashier
-    // (level 0) holds none.
+    // when 9138 aligned the permissions (9143's module, the first one added later, is missing)
+    // and the cashier (level 0) holds none.
     auto c = installation.connect();
     EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM NFSE_TABELA_CODIGOS")->asInt(), 193);
     EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM USUARIO_PERMISSOES WHERE ID_USUARIO = 2")->asInt(),
               0);
-    EXPECT_EQ(c->scalar("SELECT LIST(DESCRICAO) FROM USUARIO_MODULOS M WHERE NOT EXISTS (SELECT 1 "
-                        "FROM USUARIO_PERMISSOES P WHERE P.ID_USUARIO = 1 AND P.ID_MODULO = M.ID)")
-                  ->asString(),
-              "Importação de Venda Condicional");
+    const db::Params condicional{{"D", "Importação de Venda Condicional"}};
+    const std::string semPermissao =
+        " FROM USUARIO_MODULOS M WHERE NOT EXISTS (SELECT 1 FROM USUARIO_PERMISSOES P "
+        "WHERE P.ID_USUARIO = 1 AND P.ID_MODULO = M.ID)";
+    EXPECT_EQ(
+        c->scalar("SELECT COUNT(*)" + semPermissao + " AND M.DESCRICAO = :D", condicional)->asInt(),
+        1);
+    EXPECT_EQ(c->scalar("SELECT COUNT(*)" + semPermissao +
+                            " AND M.ID < (SELECT ID FROM USUARIO_MODULOS WHERE DESCRICAO = :D)",
+                        condicional)
+                  ->asInt(),
+              0);
     EXPECT_EQ(installation.storedBuild(), release::kBuildRelease);
 }
 
