@@ -1,4 +1,5 @@
-// The data models of steps 9170, 9172 and 9173 to 9175, written by hand from their Parts.
+// The data models of steps 9170, 9172 and 9173 to 9175, written by hand from what each step
+// creates.
 #include "expected_parts.h"
 #include "steps_9115_9134_fixture.h"
 
