@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     const fs::path agentDir = root / "QUOR";
     fs::create_directories(agentDir / "R2");
     // A server that refuses every connection, as one that is down does.
-    test::TcpProxy proxy("127.0.0.1", std::stoi(test::testDbPort()));
+    test::TcpProxy proxy(test::testDbHost(), std::stoi(test::testDbPort()));
     platform::IniFile ini(agentDir / "Conexao.ini");
     ini.write("CONEXAO", "IP_SERVIDOR", "127.0.0.1");
     ini.write("CONEXAO", "RETAGUARDA", (agentDir / "Quor.fdb").string());

@@ -86,7 +86,9 @@ EOF
     } | isql-fb -q -user SYSDBA >"$dir/security.log" 2>&1 ||
         { echo "could not create the security database; see $dir/security.log" >&2; exit 1; }
 
-    setsid "$SERVER" >"$dir/server.log" 2>&1 </dev/null &
+    # The server converts database paths from UTF-8 to its own locale's character set: in the "C"
+    # locale a folder such as "Gestão" cannot be opened.
+    LC_ALL=C.UTF-8 setsid "$SERVER" >"$dir/server.log" 2>&1 </dev/null &
     echo $! >"$PIDFILE"
     for _ in $(seq 100); do
         if port_open "$port"; then

@@ -16,6 +16,7 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/locale.h"
 #include "platform/process.h"
 #include "zip/zip_archive.h"
 
@@ -256,6 +257,8 @@ platform::ProcessResult runBackupTool(const TConfiguracaoVO& configuracao,
     platform::ProcessOptions options;
     // The password reaches the tool through its environment, never its command line.
     options.extraEnv = {{"ISC_USER", "SYSDBA"}, {"ISC_PASSWORD", agentDbPassword()}};
+    // It reads the database path as UTF-8, as this program does (a folder such as "Gestão").
+    options.extraEnv["LC_ALL"] = platform::utf8LocaleName();
     // A tool that hangs must not hold the lock, and with it every later backup, for good.
     options.timeLimit = configuracao.FLimiteBackup;
     options.errorFile = std::move(errorFile);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <vector>
 
+#include "platform/locale.h"
 #include "text/encoding.h"
 
 namespace quor::db::fb {
@@ -12,7 +13,10 @@ namespace quor::db::fb {
 using namespace Firebird;
 
 IMaster* master() {
-    static IMaster* m = fb_get_master_interface();
+    static IMaster* m = [] {
+        platform::useUtf8FileNames();  // database paths are UTF-8, whatever the locale
+        return fb_get_master_interface();
+    }();
     return m;
 }
 

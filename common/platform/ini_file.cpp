@@ -102,17 +102,24 @@ struct IniFile::Impl {
 
     void load() {
         std::string bytes = readFile(path);
-        const text::Bom fileBom = text::detectBom(bytes);
+        // Zero blocks left by a crash would end parsing early. They go before the byte-order
+        // mark is looked for, so that what is saved reads back the same way; UTF-16 text holds
+        // zero bytes, and without any "\xFF\xFE" are the Windows-1252 letters "ÿþ".
+        const bool zeros = bytes.find('\0') != bytes.npos;
+        std::erase(bytes, '\0');
+        text::Bom fileBom = text::detectBom(bytes);
         if (fileBom == text::Bom::Utf16Le || fileBom == text::Bom::Utf16Be) {
-            throw std::runtime_error("Cannot read " + path.string() +
-                                     ": UTF-16 INI files are not supported");
+            if (zeros) {
+                throw std::runtime_error("Cannot read " + path.string() +
+                                         ": UTF-16 INI files are not supported");
+            }
+            fileBom = text::Bom::None;
         }
         bom = fileBom == text::Bom::Utf8;
         if (bom) bytes.erase(0, 3);
         // Plain ASCII counts as Windows-1252: it is what the suite's programs will read.
         utf8 = bom || (hasNonAscii(bytes) && text::isValidUtf8(bytes));
         crlf = bytes.find('\n') == bytes.npos || bytes.find("\r\n") != bytes.npos;
-        std::erase(bytes, '\0');  // zero blocks left by a crash would end parsing early
         if (ini.LoadData(protectForParsing(text::lenientToUtf8(bytes))) < 0) {
             throw std::runtime_error("Cannot parse " + path.string());
         }
@@ -184,8 +191,11 @@ void IniFile::save() const {
     if (impl_->ini.Save(text, false) < 0) {
         throw std::runtime_error("Cannot format " + impl_->path.string());
     }
-    writeFileAtomic(impl_->path,
-                    impl_->encode(restoreAfterSaving(text, impl_->crlf ? "\r\n" : "\n")));
+    const char* newline = impl_->crlf ? "\r\n" : "\n";
+    std::string bytes = impl_->encode(restoreAfterSaving(text, newline));
+    // A first line that starts with the bytes of a UTF-8 byte-order mark would read back as one.
+    if (!impl_->bom && bytes.starts_with("\xEF\xBB\xBF")) bytes.insert(0, newline);
+    writeFileAtomic(impl_->path, bytes);
 }
 
 void IniFile::writeValue(const fs::path& path, const std::string& section, const std::string& key,

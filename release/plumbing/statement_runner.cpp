@@ -21,24 +21,21 @@ bool StatementRunner::guard(const std::function<void()>& body) {
 
 bool StatementRunner::guarded(const std::string& sql, const std::string& line) {
     return guard([&] {
-        connection().execute(sql);
-        if (!line.empty()) log(line);
+        if (send(sql) && !line.empty()) log(line);
     });
 }
 
 bool StatementRunner::guardedWith(const std::string& sql, const db::Params& params,
                                   const std::string& line) {
     return guard([&] {
-        connection().execute(sql, params);
-        if (!line.empty()) log(line);
+        if (send(sql, params) && !line.empty()) log(line);
     });
 }
 
 bool StatementRunner::block(const std::vector<Logged>& statements) {
     return guard([&] {
         for (const auto& s : statements) {
-            connection().execute(s.sql);
-            if (!s.line.empty()) log(s.line);
+            if (send(s.sql) && !s.line.empty()) log(s.line);
         }
     });
 }
@@ -52,8 +49,7 @@ bool StatementRunner::guardedLoggingFailure(const std::string& sql, const std::s
                                             const std::string& failurePrefix) {
     return guardLoggingFailure(
         [&] {
-            connection().execute(sql);
-            if (!line.empty()) log(line);
+            if (send(sql) && !line.empty()) log(line);
         },
         failurePrefix);
 }
@@ -89,10 +85,49 @@ long long StatementRunner::readInteger(const std::string& sql, const db::Params&
 }
 
 void StatementRunner::execute(const std::string& sql, const db::Params& params) {
-    if (params.empty())
-        connection().execute(sql);
-    else
-        connection().execute(sql, params);
+    send(sql, params);
+}
+
+bool StatementRunner::send(const std::string& sql, const db::Params& params) {
+    if (recorded_ && outcomes_.size() < replay_.size() && replay_[outcomes_.size()] == '+') {
+        note('+');
+        return false;
+    }
+    try {
+        if (params.empty())
+            connection().execute(sql);
+        else
+            connection().execute(sql, params);
+    } catch (const db::DbError& e) {
+        // Whether a statement cut off by a lost connection took effect is unknown: it is sent
+        // again on resuming.
+        if (!e.connectionLost()) note('-');
+        throw;
+    } catch (...) {
+        note('-');
+        throw;
+    }
+    note('+');
+    return true;
+}
+
+void StatementRunner::note(char outcome) {
+    if (!recorded_) return;
+    outcomes_ += outcome;
+    recorded_(outcomes_);
+}
+
+void StatementRunner::startJournal(std::string replay,
+                                   std::function<void(const std::string&)> recorded) {
+    replay_ = std::move(replay);
+    outcomes_.clear();
+    recorded_ = std::move(recorded);
+}
+
+void StatementRunner::stopJournal() {
+    replay_.clear();
+    outcomes_.clear();
+    recorded_ = nullptr;
 }
 
 }  // namespace quor::release

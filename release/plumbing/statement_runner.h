@@ -52,14 +52,29 @@ public:
     // An unguarded statement.
     void execute(const std::string& sql, const db::Params& params = {});
 
+    // Resuming inside a gate. `replay`: the outcomes ('+' accepted, '-' refused) an interrupted
+    // run recorded for the gate's first statements; an accepted one is not sent again (nor its
+    // line written), a refused one changed nothing and is sent again. After each statement sent
+    // through the runner, `recorded` gets the gate's outcomes so far. Reads are not counted.
+    void startJournal(std::string replay, std::function<void(const std::string&)> recorded);
+    void stopJournal();
+
     void log(const std::string& line) { op_.logLine(line); }
     void progress(const std::string& text) { op_.progress(text); }
     Operator& op() { return op_; }
     db::Connection& connection() { return connection_(); }
 
 private:
+    // Every statement of the variants and execute(): false when the journal says it was
+    // accepted by the interrupted run and it is not sent again.
+    bool send(const std::string& sql, const db::Params& params = {});
+    void note(char outcome);
+
     std::function<db::Connection&()> connection_;
     Operator& op_;
+    std::string replay_;
+    std::string outcomes_;
+    std::function<void(const std::string&)> recorded_;
 };
 
 }  // namespace quor::release

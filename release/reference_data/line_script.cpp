@@ -5,6 +5,7 @@
 #include "db/prepared_statement.h"
 #include "platform/files.h"
 #include "text/encoding.h"
+#include "text/lines.h"
 
 namespace quor::release {
 
@@ -29,21 +30,8 @@ std::string readReleaseTextFile(const std::string& path) {
     }
 }
 
-std::vector<std::string> splitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
-    return lines;
-}
-
 std::vector<std::string> loadLineScript(const std::string& path) {
-    return splitLines(readReleaseTextFile(path));
+    return text::splitLines(readReleaseTextFile(path));
 }
 
 void runLineScript(StatementRunner& run, const std::vector<std::string>& lines, FailureMode mode,

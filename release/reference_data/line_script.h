@@ -22,10 +22,6 @@ struct ScriptFileError : std::runtime_error {
 // ScriptFileError naming the file.
 std::string readReleaseTextFile(const std::string& path);
 
-// Splits text at CR LF, LF or a lone CR. A line break at the very end ends the last line and
-// starts no new one; "" gives no lines.
-std::vector<std::string> splitLines(std::string_view text);
-
 // The lines of a line script. Throws ScriptFileError.
 std::vector<std::string> loadLineScript(const std::string& path);
 

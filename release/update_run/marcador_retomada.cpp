@@ -42,6 +42,9 @@ std::optional<MarcadorRetomada> leMarcadorRetomada(const std::string& destino) {
         // A marker of an earlier release has no gate: every gate of the build runs again.
         const std::string gate = ini.read(kSecao, "GATE");
         if (!gate.empty() && !inteiro(gate, m.gate)) return std::nullopt;
+        // Outcomes that cannot be read are dropped: the gate then runs again whole.
+        m.sentencas = ini.read(kSecao, "SENTENCAS");
+        if (m.sentencas.find_first_not_of("+-") != std::string::npos) m.sentencas.clear();
         return m;
     } catch (const std::exception&) {
         return std::nullopt;
@@ -52,7 +55,8 @@ void gravaMarcadorRetomada(const std::string& destino, const MarcadorRetomada& m
     platform::writeFileAtomic(destino + kArquivo, std::string("[") + kSecao +
                                                       "]\nBANCO=" + m.banco +
                                                       "\nBUILD=" + std::to_string(m.build) +
-                                                      "\nGATE=" + std::to_string(m.gate) + "\n");
+                                                      "\nGATE=" + std::to_string(m.gate) +
+                                                      "\nSENTENCAS=" + m.sentencas + "\n");
 }
 
 void avancaMarcadorRetomada(const std::string& destino, const MarcadorRetomada& marcador) {

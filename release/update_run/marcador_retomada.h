@@ -13,6 +13,9 @@ struct MarcadorRetomada {
     std::string banco;  // the database the interrupted run updated, as Conexao.ini names it
     int build = 0;      // the build it read before recording the release's
     int gate = 0;       // the last gate whose content finished (0: none yet)
+    // The outcomes ('+' accepted, '-' refused) of the statements sent so far in the gate after
+    // it, so a resumed run does not send an accepted statement again.
+    std::string sentencas;
 };
 
 // The marker in the installation folder `destino` (with its separator); nullopt when there is

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/file_lock.h"
 #include "platform/files.h"
@@ -144,6 +145,7 @@ void UpdateRun::aplicaMarcadorRetomada() {
     }
     state_.aBuildNoBanco = marcador->build;
     gateRetomada_ = marcador->gate;
+    sentencasRetomada_ = marcador->sentencas;
     const std::string texto = "Retomando atualização interrompida, build do banco lida: " +
                               std::to_string(marcador->build);
     op_.logLine(texto);
@@ -198,12 +200,28 @@ void UpdateRun::AlinhaBancoDados(const GateObserver& observer) {
     StepContext ctx = stepContext();
     MarcadorRetomada marcador{bancoDoMarcador(data_.databaseName()), state_.aBuildNoBanco,
                               gateRetomada_};
-    // Each finished gate moves the marker on: a resumed run starts with the gate after it.
+    // The marker follows the run statement by statement: a resumed run starts inside the gate
+    // that was under way, without sending again what the database had accepted.
+    std::string replay = sentencasRetomada_;
+    const auto inicio = [&](const Gate& gate) {
+        runner_.startJournal(std::exchange(replay, {}), [&](const std::string& sentencas) {
+            marcador.sentencas = sentencas;
+            avancaMarcadorRetomada(state_.Destino, marcador);
+        });
+        if (observer) observer(gate);
+    };
     const auto concluido = [&](const Gate& gate) {
         marcador.gate = gate.numero;
+        marcador.sentencas.clear();
         avancaMarcadorRetomada(state_.Destino, marcador);
     };
-    release::AlinhaBancoDados(ctx, state_.aBuildNoBanco, observer, gateRetomada_, concluido);
+    try {
+        release::AlinhaBancoDados(ctx, state_.aBuildNoBanco, inicio, gateRetomada_, concluido);
+    } catch (...) {
+        runner_.stopJournal();
+        throw;
+    }
+    runner_.stopJournal();
 }
 
 }  // namespace quor::release

@@ -104,6 +104,7 @@ private:
     bool interrompida_ = false;
     // The last gate an interrupted run finished; a resumed alignment starts after it.
     int gateRetomada_ = 0;
+    std::string sentencasRetomada_;  // outcomes of the interrupted gate's statements
 };
 
 }  // namespace quor::release

@@ -77,7 +77,7 @@ inline const fs::path& updatedDatabase() {
     static quor::test::TempDir dir;
     static const fs::path file = [] {
         sample::SampleOptions options;
-        options.host = "127.0.0.1";
+        options.host = quor::test::testDbHost();
         options.port = quor::test::testDbPort();
         const auto s = sample::createSampleInstallation(dir.path(), options);
         SilentOperator op;
@@ -97,12 +97,13 @@ inline const fs::path& updatedDatabase() {
 
 class AgentInstallation {
 public:
-    explicit AgentInstallation(bool withEnvioXml = true)
+    // `folder`: a folder of the temporary one to hold the installation (a name with accents).
+    explicit AgentInstallation(bool withEnvioXml = true, const std::string& folder = {})
         : clock_(std::make_shared<TestClock>(makeDateTime(2025, 3, 10, 9, 0, 0))) {
         sample::SampleOptions options;
-        options.host = "127.0.0.1";
+        options.host = quor::test::testDbHost();
         options.port = quor::test::testDbPort();
-        installation_ = sample::createSampleInstallation(root_.path(), options);
+        installation_ = sample::createSampleInstallation(root_.path() / folder, options);
         fs::copy_file(updatedDatabase(), installation_.database,
                       fs::copy_options::overwrite_existing);
         fs::permissions(installation_.database, fs::perms::owner_read | fs::perms::owner_write |

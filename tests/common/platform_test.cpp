@@ -140,6 +140,10 @@ TEST(IniFile, KeepsTheEncodingOfTheFile) {
         {"plain ASCII file", "[S]\nA=x\n", "Ação €", "[S]\nA=x\nK=A\xE7\xE3o \x80\n"},
         {"UTF-8 file", "[S]\nA=Calç\n", "Ç", "[S]\nA=Calç\nK=Ç\n"},
         {"UTF-8 file with mark", "\xEF\xBB\xBF[S]\nA=x\n", "✓", "\xEF\xBB\xBF[S]\nA=x\nK=✓\n"},
+        // Found by the fuzz run: text that looks like a byte-order mark without being one.
+        {"Windows-1252 letters ÿþ first", "\xFF\xFE=1\n[S]\n", "x", "\xFF\xFE=1\n\n\n[S]\nK=x\n"},
+        {"a first key that starts like a mark", "\r\xEF\xBB\xBF=1\n[S]\n", "x",
+         "\n\xEF\xBB\xBF=1\n\n\n[S]\nK=x\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

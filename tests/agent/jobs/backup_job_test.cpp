@@ -10,6 +10,7 @@
 
 #include "agent/agent_fixture.h"
 #include "platform/process.h"
+#include "support/scoped_env.h"
 #include "support/tcp_proxy.h"
 #include "zip/zip_archive.h"
 
@@ -382,6 +383,19 @@ TEST_F(BackupJobTest, weekly_test_restore_follows_the_first_scheduled_backup_of_
     EXPECT_EQ(countRestores(), 1);
     EXPECT_THAT(agent.logMessages(),
                 Contains("Teste de restauracao iniciado: " + archive().string()));
+}
+
+TEST(BackupJobAccents, a_database_under_a_folder_named_with_accents_backs_up) {
+    AgentInstallation agent(true, "Gestão Loja");
+    agent.clock().set(saturday());
+    agent.createR2();
+    agent.loadConfiguration();
+    fs::create_symlink("/usr/bin/gbak", agent.dir() / "gbak");
+    // The backup tool is started where the environment names no UTF-8 locale.
+    const quor::test::ScopedEnv cLocale("LC_ALL", "C");
+    EXPECT_EQ(TBackupIntegraCorvaneController::GeraBackupDBIntegra(), BackupOutcome::ArchiveWritten);
+    EXPECT_THAT(agent.logMessages(), Contains("backup concluido!"));
+    EXPECT_EQ(zip::listZip(agent.r2() / "CopiaSeguranca_sab_Quor.zip").size(), 1u);
 }
 
 TEST_F(BackupJobTest, remote_server_share_is_unreachable_and_the_job_fails) {

@@ -45,7 +45,7 @@ struct Unattended {
 // with the agent's memory, is bench/agent_log_flood_bench.cpp: a day takes minutes here.)
 TEST(Unattended, hours_of_unreachable_database_keep_the_log_small) {
     Unattended u;
-    quor::test::TcpProxy proxy("127.0.0.1", std::stoi(quor::test::testDbPort()));
+    quor::test::TcpProxy proxy(quor::test::testDbHost(), std::stoi(quor::test::testDbPort()));
     u.agent.writeIni("127.0.0.1", u.agent.installation().database.string(),
                      std::to_string(proxy.port()));
     proxy.cut();

@@ -10,6 +10,7 @@
 #include "db/password_setting.h"
 #include "platform/ini_file.h"
 #include "release_process.h"
+#include "support/scoped_env.h"
 #include "update_run/update_run.h"
 
 namespace quor::release::test {
@@ -162,9 +163,6 @@ Lines structure(const Installation& inst) {
 }
 
 TEST(Headless, a_run_killed_halfway_is_finished_by_the_next_run) {
-#ifdef QUOR_SANITIZED_BUILD
-    GTEST_SKIP() << "the sanitized build's timing moves the kill point; under investigation";
-#endif
     Installation whole(9100), killed(9100);
     ASSERT_EQ(update(whole, {"--no-backup"}).exitCode, 0);
 
@@ -199,6 +197,19 @@ TEST(Headless, a_run_killed_halfway_is_finished_by_the_next_run) {
     EXPECT_FALSE(fs::exists(killed.sample.installDir / "Release.retomada"));
     // Finished: a third run finds nothing to resume.
     EXPECT_EQ(update(killed, {"--no-backup"}).out.find("Retomando"), std::string::npos);
+}
+
+TEST(Headless, a_database_under_a_folder_named_with_accents_is_copied_and_updated) {
+    // Also where the environment names no UTF-8 locale (a service, a bare cron job).
+    const quor::test::ScopedEnv cLocale("LC_ALL", "C");
+    for (const Engine engine : {Engine::Embedded, Engine::Server}) {
+        SCOPED_TRACE(engine == Engine::Embedded ? "embedded" : "server");
+        Installation inst(9174, engine, "Gestão Loja");
+        const Captured r = update(inst);  // the database copy goes through the server too
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err.find("Erro"), std::string::npos) << r.err;
+        EXPECT_EQ(inst.storedBuild(), 9175);
+    }
 }
 
 TEST(Headless, a_test_run_stops_no_program_outside_its_own_sandbox) {

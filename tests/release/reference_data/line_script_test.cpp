@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "reference_data_fixture.h"
+#include "text/lines.h"
 
 namespace quor::test {
 namespace {
@@ -33,7 +34,7 @@ TEST(LineScriptText, splits_at_every_line_end_without_inventing_a_last_line) {
         {"\n", {""}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(release::splitLines(c.text), c.lines)
+        EXPECT_EQ(text::splitLines(c.text), c.lines)
             << "text: " << testing::PrintToString(c.text);
 }
 

@@ -47,8 +47,11 @@ inline sample::SampleOptions sampleOptions(int build, quor::test::Engine engine)
 
 // A sample installation under a temporary folder, with a connection of its own for checks.
 struct Installation {
-    explicit Installation(int build, quor::test::Engine engine = quor::test::Engine::Server)
-        : sample(sample::createSampleInstallation(dir.path(), sampleOptions(build, engine))) {}
+    // `folder`: a folder of the temporary one to hold the installation (a name with accents).
+    explicit Installation(int build, quor::test::Engine engine = quor::test::Engine::Server,
+                          const std::string& folder = {})
+        : sample(sample::createSampleInstallation(dir.path() / folder,
+                                                  sampleOptions(build, engine))) {}
 
     std::unique_ptr<db::Connection> connect() const {
         return db::Connection::open(sample.connection);
