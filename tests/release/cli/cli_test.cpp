@@ -10,6 +10,7 @@
 #include "db/password_setting.h"
 #include "platform/ini_file.h"
 #include "release_process.h"
+#include "support/own_server.h"
 #include "support/scoped_env.h"
 #include "update_run/update_run.h"
 
@@ -162,9 +163,19 @@ Lines structure(const Installation& inst) {
     return columns;
 }
 
+// The structure an uninterrupted update from 9100 leaves, made once.
+const Lines& uninterruptedStructure() {
+    static const Lines whole = [] {
+        Installation inst(9100);
+        const Captured r = update(inst, {"--no-backup"});
+        if (r.exitCode != 0) throw std::runtime_error("the uninterrupted update failed: " + r.err);
+        return structure(inst);
+    }();
+    return whole;
+}
+
 TEST(Headless, a_run_killed_halfway_is_finished_by_the_next_run) {
-    Installation whole(9100), killed(9100);
-    ASSERT_EQ(update(whole, {"--no-backup"}).exitCode, 0);
+    Installation killed(9100);
 
     const Captured first = [&] {
         std::vector<std::string> args{"--no-gui",      "--install-dir",     killed.installDir(),
@@ -190,13 +201,41 @@ TEST(Headless, a_run_killed_halfway_is_finished_by_the_next_run) {
     EXPECT_NE(second.out.find("Retomando atualização interrompida, build do banco lida: 9100\n"),
               std::string::npos)
         << second.out;
-    EXPECT_EQ(structure(killed), structure(whole));
+    EXPECT_EQ(structure(killed), uninterruptedStructure());
     // Only the gates that had not finished run again: step 9114's lines are not repeated.
     EXPECT_EQ(second.out.find("Release 9114 0 CREATE TABLE BANCO_CONTA_BANCARIA ..."),
               std::string::npos);
     EXPECT_FALSE(fs::exists(killed.sample.installDir / "Release.retomada"));
     // Finished: a third run finds nothing to resume.
     EXPECT_EQ(update(killed, {"--no-backup"}).out.find("Retomando"), std::string::npos);
+}
+
+TEST(Headless, a_server_stopped_halfway_ends_the_run_and_the_next_run_finishes_the_update) {
+    quor::test::OwnServer server;
+    sample::SampleOptions options = sampleOptions(9100, Engine::Server);
+    options.port = server.port();
+    Installation inst(options);
+    const Captured first = runRelease({"--no-gui", "--install-dir", inst.installDir(),
+                                       "--release-dir", inst.releaseDir(), "--no-backup"},
+                                      "Release 9117 1 ", [&] { server.stop(); });
+    EXPECT_EQ(first.exitCode, 1) << first.err;
+    EXPECT_NE(first.err.find("Erro: A atualização não foi concluída: "), std::string::npos)
+        << first.err;
+    EXPECT_EQ(first.out.find(kFim), std::string::npos);
+    EXPECT_TRUE(fs::exists(inst.sample.installDir / "Release.retomada"));
+
+    // Restarted (on its port when it is free again, else on another one named in Conexao.ini).
+    ASSERT_TRUE(server.start());
+    platform::IniFile::writeValue(inst.sample.installDir / "Conexao.ini", "CONEXAO", "PORTA",
+                                  server.port());
+    inst.sample.connection.database = db::ConnectionParams::composeDatabase(
+        options.host, server.port(), inst.sample.database.string());
+    const Captured second = update(inst, {"--no-backup"});
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_NE(second.out.find("Retomando atualização interrompida, build do banco lida: 9100\n"),
+              std::string::npos);
+    EXPECT_EQ(structure(inst), uninterruptedStructure());
+    EXPECT_FALSE(fs::exists(inst.sample.installDir / "Release.retomada"));
 }
 
 TEST(Headless, a_database_under_a_folder_named_with_accents_is_copied_and_updated) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -40,8 +41,10 @@ inline std::string releaseBinary() {
     return std::string(QUOR_BINARY_DIR) + "/release/Release";
 }
 
-// With `killWhen`, the program is killed (SIGKILL) as soon as its standard output holds that text.
-inline Captured runRelease(const std::vector<std::string>& args, const std::string& killWhen = {}) {
+// With `killWhen`, the program is killed (SIGKILL) as soon as its standard output holds that text,
+// or, given `instead`, that is called there and the program left to end by itself.
+inline Captured runRelease(const std::vector<std::string>& args, const std::string& killWhen = {},
+                           const std::function<void()>& instead = {}) {
     quor::test::TempDir dir;
     const std::string outFile = (dir / "out").string(), errFile = (dir / "err").string();
     posix_spawn_file_actions_t actions;
@@ -84,7 +87,10 @@ inline Captured runRelease(const std::vector<std::string>& args, const std::stri
     if (!killWhen.empty()) {
         while (waitpid(pid, &status, WNOHANG) == 0) {
             if (slurp(outFile).find(killWhen) != std::string::npos) {
-                kill(pid, SIGKILL);
+                if (instead)
+                    instead();
+                else
+                    kill(pid, SIGKILL);
                 break;
             }
             usleep(2000);

@@ -52,6 +52,8 @@ struct Installation {
                           const std::string& folder = {})
         : sample(sample::createSampleInstallation(dir.path() / folder,
                                                   sampleOptions(build, engine))) {}
+    explicit Installation(const sample::SampleOptions& options)
+        : sample(sample::createSampleInstallation(dir.path(), options)) {}
 
     std::unique_ptr<db::Connection> connect() const {
         return db::Connection::open(sample.connection);
