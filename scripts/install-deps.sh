@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth
   libfmt-dev libcli11-dev libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  dpkg-dev desktop-file-utils systemd
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
