@@ -59,6 +59,8 @@ expected="-rw------- root/root ./etc/quor/cofrex.env
 -rw-r--r-- root/root ./usr/share/applications/quor-release.desktop
 -rw-r--r-- root/root ./usr/share/doc/quor-tools/README.md
 drwxr-xr-x root/root ./var/lib/quor/release/"
+# Without the windows there is no menu entry (nor its release folder).
+[ "$gui" = ON ] || expected=$(grep -v -e applications -e release/ <<<"$expected")
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ || $6 ~ /release\/$/ {print $1, $2, $6}' | LC_ALL=C sort -k3)
 if [ "$actual" != "$expected" ]; then
     fail "package contents"
@@ -92,10 +94,12 @@ if ! systemd-analyze verify "$scratch/units/cofrex@$instance.service" >"$scratch
 fi
 
 # --- The menu entry: valid, in System, starting the packaged updater.
-entry=$root/usr/share/applications/quor-release.desktop
-desktop-file-validate "$entry" || fail "desktop-file-validate"
-grep -qx 'Categories=System;' "$entry" || fail "menu entry: Categories"
-grep -qx 'Exec=Release --release-dir /var/lib/quor/release' "$entry" || fail "menu entry: Exec"
+if [ "$gui" = ON ]; then
+    entry=$root/usr/share/applications/quor-release.desktop
+    desktop-file-validate "$entry" || fail "desktop-file-validate"
+    grep -qx 'Categories=System;' "$entry" || fail "menu entry: Categories"
+    grep -qx 'Exec=Release --release-dir /var/lib/quor/release' "$entry" || fail "menu entry: Exec"
+fi
 
 # --- Both programs start from the scratch root (with the machine's libraries) and print usage.
 check_usage() { # program, then texts its usage must contain
