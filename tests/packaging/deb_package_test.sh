@@ -31,7 +31,10 @@ if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$sc
     exit 1
 fi
 debs=("$scratch"/out/quor-tools_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: no single quor-tools_*.deb" >&2; exit 1; }
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    echo "FAIL: no single quor-tools_*.deb" >&2
+    exit 1
+fi
 deb=${debs[0]}
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
@@ -49,7 +52,7 @@ build_number=${version%-*}
 dpkg-deb -e "$deb" "$scratch/control"
 grep -qx /etc/quor/cofrex.env "$scratch/control/conffiles" ||
     fail "/etc/quor/cofrex.env is not a conffile (a package upgrade would overwrite the password)"
-[ -x "$scratch/control/postinst" ] && sh -n "$scratch/control/postinst" || fail "postinst"
+{ [ -x "$scratch/control/postinst" ] && sh -n "$scratch/control/postinst"; } || fail "postinst"
 
 # --- Files: exactly these (no tests, benchmarks or sample tool), with these modes and owners.
 expected="-rw------- root/root ./etc/quor/cofrex.env
