@@ -21,13 +21,30 @@ void runScript(db::Connection& connection, const std::string& script) {
 
 namespace {
 
-void insertSampleRows(db::Connection& c) {
+// The issuer's town in the states the samples use; elsewhere it is left empty.
+struct Municipio {
+    const char* uf;
+    const char* codigo;
+    const char* nome;
+};
+constexpr Municipio kMunicipios[] = {{"GO", "5208707", "GOIÂNIA"},
+                                     {"SP", "3550308", "SÃO PAULO"},
+                                     {"BA", "2927408", "SALVADOR"},
+                                     {"AM", "1302603", "MANAUS"}};
+
+void insertSampleRows(db::Connection& c, const std::string& uf) {
+    Municipio municipio{uf.c_str(), "", ""};
+    for (const Municipio& m : kMunicipios)
+        if (uf == m.uf) municipio = m;
     c.execute(
         "INSERT INTO EMITENTE (ID, FANTASIA, RAZ_SOCIAL, ENDER, ENDER_NUMERO, BAIRRO, CEP, "
         "CNPJ, INSC_EST, UF, CODIGO_MUNICIPIO, MUNICIPIO, CRT, EMAIL) VALUES (1, 'MERCADO "
         "SÃO JOÃO', 'COMÉRCIO DE ALIMENTOS SÃO JOÃO LTDA', 'RUA DAS ACÁCIAS', '120', 'CENTRO', "
-        "'74000000', '12345678000195', '101234567', 'GO', '5208707', 'GOIÂNIA', '1', "
-        "'loja@example.com')");
+        "'74000000', '12345678000195', '101234567', :UF, :CODIGO, :MUNICIPIO, '1', "
+        "'loja@example.com')",
+        {{"UF", uf},
+         {"CODIGO", std::string(municipio.codigo)},
+         {"MUNICIPIO", std::string(municipio.nome)}});
     c.execute("INSERT INTO USUARIO (ID, USUARIO, SENHA, NIVEL) VALUES (1, 'ADMIN', 'x', 9)");
     c.execute("INSERT INTO USUARIO (ID, USUARIO, SENHA, NIVEL) VALUES (2, 'CAIXA', 'x', 0)");
     c.execute("INSERT INTO NFCE_CONFIGURACAO (ID, PESQUISA_PARTE) VALUES (1, 'S')");
@@ -39,12 +56,13 @@ void insertSampleRows(db::Connection& c) {
 
 }  // namespace
 
-void createBaseDatabase(const db::ConnectionParams& params, int build, bool withSampleRows) {
+void createBaseDatabase(const db::ConnectionParams& params, int build, bool withSampleRows,
+                        const std::string& uf) {
     auto connection = db::Connection::create(params, {.forcedWrites = false});
     runScript(*connection, baseSchemaScript());
     connection->execute("INSERT INTO PARAMETROS (ID, VERSAO_BANCO) VALUES (1, :BUILD)",
                         {{"BUILD", build}});
-    if (withSampleRows) insertSampleRows(*connection);
+    if (withSampleRows) insertSampleRows(*connection, uf);
 }
 
 SampleInstallation createSampleInstallation(const fs::path& root, const SampleOptions& options) {
@@ -60,7 +78,7 @@ SampleInstallation createSampleInstallation(const fs::path& root, const SampleOp
         db::ConnectionParams::composeDatabase(options.host, options.port, s.database.string());
     s.connection.password = options.password.empty() ? defaultDbPassword() : options.password;
     s.connection.charset = "WIN1252";
-    createBaseDatabase(s.connection, options.build, options.withSampleRows);
+    createBaseDatabase(s.connection, options.build, options.withSampleRows, options.uf);
 
     platform::IniFile ini(s.installDir / "Conexao.ini");
     ini.write("CONEXAO", "IP_SERVIDOR", options.host);

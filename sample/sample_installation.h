@@ -16,6 +16,7 @@ struct SampleOptions {
     std::string port = "3050";
     std::string password;  // the server's SYSDBA password
     bool withSampleRows = true;
+    std::string uf = "GO";  // the issuer's state in the sample rows
 };
 
 struct SampleInstallation {
@@ -30,8 +31,10 @@ struct SampleInstallation {
 SampleInstallation createSampleInstallation(const std::filesystem::path& root,
                                             const SampleOptions& options);
 
-// Creates a database with the base schema (and the PARAMETROS row at `build`).
-void createBaseDatabase(const db::ConnectionParams& params, int build, bool withSampleRows);
+// Creates a database with the base schema (and the PARAMETROS row at `build`; with the sample
+// rows, an issuer in `uf`).
+void createBaseDatabase(const db::ConnectionParams& params, int build, bool withSampleRows,
+                        const std::string& uf = "GO");
 // Runs an isql-style script statement by statement.
 void runScript(db::Connection& connection, const std::string& script);
 

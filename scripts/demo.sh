@@ -1,31 +1,76 @@
 #!/usr/bin/env bash
-# Demo: builds Release and quor-sample, creates a sample installation at build 9100 (embedded
-# database, no server needed) in a temporary folder and runs a headless update of it. The run
-# log goes to standard output; message boxes and progress texts to standard error.
+# Demo: builds the programs, creates a sample installation at build 9100 (embedded database, no
+# server needed; issuer in SP) with a release folder holding a file of every kind an update reads,
+# starts some of the suite's programs, runs a headless update and then the backup agent of the
+# updated installation. The update's whole run log is kept in a file; the terminal shows its
+# main parts.
+# Usage: scripts/demo.sh [--uf XX]
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${QUOR_BUILD_DIR:-$ROOT/build}
 "$ROOT/scripts/install-deps.sh" >/dev/null
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j2 --target Release quor-sample >/dev/null
+cmake --build "$BUILD" -j2 --target Release Cofrex quor-sample >/dev/null
 DEMO=$(mktemp -d /tmp/quor-demo.XXXXXX)
 chmod 0777 "$DEMO"
-"$BUILD/sample/quor-sample" --build 9100 "$DEMO"
-echo "--- Release --no-gui --install-dir $DEMO/QUOR --release-dir $DEMO/release"
+QUOR=$DEMO/QUOR
+RUNLOG=$DEMO/release-run.log
+
+echo "=== Sample installation"
+"$BUILD/sample/quor-sample" --build 9100 --agent "$BUILD/agent/Cofrex" "$@" "$DEMO"
+echo "release folder: $(find "$DEMO/release" -type f | wc -l) files:" \
+    "$(ls "$DEMO/release" | head -12 | tr '\n' ' ')..."
+
 # An update stops every program of the suite on the machine and clears the suite's desktop
 # shortcuts: the demo runs in a process namespace and a home folder of its own, so it touches
-# nothing outside its sample.
-mkdir -p "$DEMO/home"
-sandbox=(unshare --pid --fork --mount-proc)
-[ "$(id -u)" -eq 0 ] || sandbox=(unshare --user --map-root-user --pid --fork --mount-proc)
+# nothing outside its sample (and whatever it started ends with it).
+mkdir -p "$DEMO/home/Desktop"
+sandbox=(unshare --pid --fork --kill-child --mount-proc)
+[ "$(id -u)" -eq 0 ] || sandbox=(unshare --user --map-root-user --pid --fork --kill-child --mount-proc)
 "${sandbox[@]}" true 2>/dev/null || {
     echo "note: no process namespace here; the update stops the suite's programs on this machine" >&2
     sandbox=()
 }
+
+# Inside the sandbox: three of the suite's programs run, the update stops and replaces them.
+inside='
+running() { for p in /proc/[0-9]*; do n=$(readlink "$p/exe" 2>/dev/null) || continue;
+    case "$n" in "$QUOR"/*) printf "%s " "${n##*/}";; esac; done; echo; }
+for p in Quor Talao Vitrine; do ("$QUOR/$p" &); done
+sleep 0.5
+echo "=== Programs running before the update: $(running)"
+echo "=== Release --no-gui --install-dir $QUOR --release-dir $DEMO/release"
+"$RELEASE" --no-gui --install-dir "$QUOR" --release-dir "$DEMO/release" >"$RUNLOG"
+status=$?
+echo "=== Programs running after the update: $(running)(the PIX service is started by the update)"
+exit $status'
 set +e
-"${sandbox[@]}" env HOME="$DEMO/home" "$BUILD/release/Release" --no-gui \
-    --install-dir "$DEMO/QUOR" --release-dir "$DEMO/release"
+"${sandbox[@]}" env HOME="$DEMO/home" XDG_CONFIG_HOME="$DEMO/home/.config" QUOR="$QUOR" DEMO="$DEMO" \
+    RUNLOG="$RUNLOG" RELEASE="$BUILD/release/Release" bash -c "$inside"
 status=$?
 set -e
+
+echo "=== Run log: $(wc -l <"$RUNLOG") lines in $RUNLOG; its main parts:"
+grep -E "^Build do banco|^Excluido|^Atualizando|^Copiando|^Arquivo não encontrado|^Retomando" \
+    "$RUNLOG" | head -40
+echo "  ... the reference data the alignment loads:"
+grep -E "Inseridos|Insert CodigosBeneficioFiscal|carregando sql|Limpando Tabela" "$RUNLOG" |
+    sed 's/^/  /' | head -20
+tail -1 "$RUNLOG"
+echo "=== Programs deployed (date of each file in $QUOR):"
+(cd "$QUOR" && ls -l --time-style=+%Y-%m-%d Quor Talao Vitrine NotaGrande Cofrex gbak 2>&1 |
+    awk '{print "  " $6 "  " $7}')
+echo "=== Desktop shortcuts: $(ls "$DEMO/home/Desktop" 2>/dev/null | tr '\n' ' ')"
+[ "$status" -eq 0 ] || { echo "--- Release exit status $status; the installation stays in $DEMO"; exit "$status"; }
+
+echo "=== Release --no-gui --import-ibpt (the IBPT tables of the 27 states; rows per state)"
+"${sandbox[@]}" env HOME="$DEMO/home" "$BUILD/release/Release" --no-gui --install-dir "$QUOR" \
+    --release-dir "$DEMO/release" --import-ibpt >"$DEMO/import-ibpt.log"
+echo "SELECT UF, COUNT(*) FROM IBPT GROUP BY UF;" |
+    isql-fb -q -user SYSDBA "$QUOR/Quor.fdb" | awk 'NF == 2 && $2 ~ /^[0-9]+$/ {printf "  %s %s", $1, $2} END {print ""}'
+
+echo "=== Cofrex --no-gui --backup-now (the updated installation's agent)"
+"$QUOR/Cofrex" --no-gui --backup-now | tail -5
+echo "=== $QUOR/R2:"
+ls -l "$QUOR/R2" | tail -n +2 | awk '{print "  " $5 "  " $9}'
 echo "--- exit status $status; the installation stays in $DEMO"
-exit $status

@@ -90,7 +90,8 @@ EOF
     # locale a folder such as "Gestão" cannot be opened.
     LC_ALL=C.UTF-8 setsid "$SERVER" >"$dir/server.log" 2>&1 </dev/null &
     echo $! >"$PIDFILE"
-    for _ in $(seq 100); do
+    # Up to 30 s: a machine busy building starts it slowly.
+    for _ in $(seq 300); do
         if port_open "$port"; then
             cat >"$dir/env.sh" <<EOF
 export QUOR_TEST_DB_HOST=$HOST QUOR_TEST_DB_PORT=$port

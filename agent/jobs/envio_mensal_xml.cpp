@@ -1,9 +1,6 @@
 #include "jobs/envio_mensal_xml.h"
 
 #include <fmt/format.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +14,7 @@
 #include "config/configuracao.h"
 #include "config/extra_controller.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "zip/zip_archive.h"
 
 namespace quor::agent {
@@ -48,25 +46,12 @@ bool isAccessKey(const std::string& key) {
                                            [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
-// Deflating thousands of small entries allocates and frees zlib's state for each one; by default
-// glibc hands that memory back to the system every time and faults it in again for the next entry,
-// which costs several times the compression itself. Keeping a few MB of freed heap avoids it.
-void keepFreedHeapForSmallEntries() {
-#ifdef __GLIBC__
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 4 << 20);  // setting the others fixes this one too
-        mallopt(M_TRIM_THRESHOLD, 8 << 20);
-        mallopt(M_TOP_PAD, 1 << 20);
-    });
-#endif
-}
-
 // One archive being filled: the writer, created on first use, and the entries already in it.
 class StagedArchive {
 public:
     StagedArchive(fs::path target, bool createNow) : target_(std::move(target)) {
-        keepFreedHeapForSmallEntries();
+        // Deflating thousands of small entries frees and allocates zlib's state for each one.
+        platform::keepFreedHeap();
         if (createNow) writer();
     }
     zip::ZipWriter& writer() {

@@ -1,6 +1,7 @@
 #include "installation/implantacao.h"
 
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "installation/copias_segundo_plano.h"
@@ -28,6 +29,22 @@ constexpr const char* kApoioDepoisImgCL[] = {
     "WebView2Loader.dll", "ssleay32.dll",         "libeay32.dll",
     "msvcr120.dll",       "libcrypto-1_1.dll",    "libssl-1_1.dll",
     "protecao_tela.html", "logotipo_corvane.png", "logotipo_cliente.png"};
+
+constexpr const char* kGtin = "gtin.dll";
+constexpr const char* kApoioNFSe[] = {"icon14.ico", "Cnae_X_Item_Lista_Servicos.pdf"};
+
+// Folders copied whole (their files, not their subfolders), with their run-log lines; NFS-e's
+// schemas are copied with their subfolders.
+struct PastaCopiada {
+    const char* pasta;
+    const char* linha;
+};
+constexpr PastaCopiada kPastasSchemas[] = {{"Schemas/NFe", "Copiando Schemas NFe ..."},
+                                           {"Schemas/MDFe", "Copiando Schemas MDFe ..."},
+                                           {"Schemas/GTIN", "Copiando Schemas GTIN ..."}};
+constexpr const char* kPastaReport = "Report";
+constexpr const char* kPastaDllsSat = "DLLs/dlls SAT";
+constexpr const char* kPastaSchemasNFSe = "Schemas/NFSe";
 
 // The file names a program file has here: its own, and for "X.exe" also "X", the name the
 // suite's Linux builds carry. Deleting or copying the name that is absent does nothing.
@@ -151,7 +168,7 @@ void copiaArquivosDeApoio(const Implantacao& i, Operator& op) {
 void escreveConfiguracoesPorBuild(const Implantacao& i, Operator& op) {
     if (i.aBuildNoBanco < 9135) {
         escreveIni(i.Destino + "Conexao.ini", "GERAL", "COR_FUNDO_FIXO", "Branco");
-        copiaSeFaltar(i.Origem + "gtin.dll", i.Destino + "gtin.dll");
+        copiaSeFaltar(i.Origem + kGtin, i.Destino + kGtin);
     }
     if (i.aBuildNoBanco < 9170) escreveIni(i.Destino + "ArquivoAuxiliar.ini", "SAT", "XMLLib", "4");
     op.pause(milliseconds(500));
@@ -159,34 +176,41 @@ void escreveConfiguracoesPorBuild(const Implantacao& i, Operator& op) {
 
 void copiaArquivosNFSe(const Implantacao& i) {
     if (i.aBuildNoBanco > 9151) return;
-    criaPasta(i.Destino + "Schemas/NFSe");
-    CopiarPastaSubpasta(i.Origem + "Schemas/NFSe", i.Destino + "Schemas/NFSe");
-    for (const char* nome : {"icon14.ico", "Cnae_X_Item_Lista_Servicos.pdf"})
-        copiaSeFaltar(i.Origem + nome, i.Destino + nome);
+    criaPasta(i.Destino + kPastaSchemasNFSe);
+    CopiarPastaSubpasta(i.Origem + kPastaSchemasNFSe, i.Destino + kPastaSchemasNFSe);
+    for (const char* nome : kApoioNFSe) copiaSeFaltar(i.Origem + nome, i.Destino + nome);
 }
 
 }  // namespace
 
 void CopiarSchemas(const std::string& origem, const std::string& destino, Operator& op) {
-    struct Pasta {
-        const char* pasta;
-        const char* linha;
-    };
-    constexpr Pasta kPastas[] = {{"Schemas/NFe", "Copiando Schemas NFe ..."},
-                                 {"Schemas/MDFe", "Copiando Schemas MDFe ..."},
-                                 {"Schemas/GTIN", "Copiando Schemas GTIN ..."}};
-    for (const Pasta& p : kPastas) {
+    for (const PastaCopiada& p : kPastasSchemas) {
         op.logLine(p.linha);
         CopiarArquivosPasta(origem + p.pasta, destino + p.pasta);
     }
 }
 
 void CopiarReports(const std::string& origem, const std::string& destino) {
-    CopiarArquivosPasta(origem + "Report", destino + "Report");
+    CopiarArquivosPasta(origem + kPastaReport, destino + kPastaReport);
 }
 
 void CopiarDLLsSAT(const std::string& origem, const std::string& destino) {
-    CopiarArquivosPasta(origem + "DLLs/dlls SAT", destino);
+    CopiarArquivosPasta(origem + kPastaDllsSat, destino);
+}
+
+std::vector<std::string> arquivosDeApoio() {
+    std::vector<std::string> nomes{kListaNcms, kGbak, kGtin};
+    for (const auto& lista : {std::span<const char* const>(kApoioAntesImgCL),
+                              std::span<const char* const>(kApoioDepoisImgCL),
+                              std::span<const char* const>(kApoioNFSe)})
+        nomes.insert(nomes.end(), lista.begin(), lista.end());
+    return nomes;
+}
+
+std::vector<std::string> pastasDaRelease() {
+    std::vector<std::string> pastas{kPastaReport, kPastaDllsSat, kPastaSchemasNFSe};
+    for (const PastaCopiada& p : kPastasSchemas) pastas.push_back(p.pasta);
+    return pastas;
 }
 
 void ImplantaArquivos(const Implantacao& i, Operator& op) {

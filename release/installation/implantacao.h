@@ -5,6 +5,7 @@
 // the file as it was and the stage goes on. Executables and support files are written under a
 // temporary name beside the target and renamed into place.
 #include <string>
+#include <vector>
 
 #include "plumbing/operator.h"
 #include "plumbing/suite_programs.h"
@@ -23,6 +24,11 @@ struct Implantacao {
 // Sub-steps 1 to 10: deletes, copies, settings, folder copies, with their run-log and progress
 // texts and their pauses.
 void ImplantaArquivos(const Implantacao& implantacao, Operator& op);
+
+// The support files the stage brings from the release folder (paths relative to it), and the
+// folders whose files it copies.
+std::vector<std::string> arquivosDeApoio();
+std::vector<std::string> pastasDaRelease();
 
 // Folder copies: every file directly in the source folder (not its subfolders) into the target
 // folder, overwriting; the target folder is created with its missing parents even when the

@@ -1,12 +1,13 @@
 #include "reference_data/line_script.h"
 #include "reference_data/reference_data.h"
+#include "reference_data/release_files.h"
 
 namespace quor::release {
 
 namespace {
 
 std::string scriptSefaz(const std::string& Origem) {
-    return Origem + "/TabelaIBPTSefaz.sql";
+    return Origem + "/" + arquivos::kIbptSefaz;
 }
 
 }  // namespace

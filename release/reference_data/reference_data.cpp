@@ -10,6 +10,7 @@
 #include "reference_data/ibpt_limits.h"
 #include "reference_data/ibpt_table.h"
 #include "reference_data/line_script.h"
+#include "reference_data/release_files.h"
 
 namespace quor::release {
 
@@ -57,7 +58,7 @@ ReferenceData::ReferenceData(StatementRunner& run, std::string Origem)
     : run_(run), Origem_(std::move(Origem)) {}
 
 void ReferenceData::InsertCodigosBeneficioFiscal() {
-    const std::string file = Origem_ + "CodigosBeneficioFiscal.sql";
+    const std::string file = Origem_ + arquivos::kCodigosBeneficioFiscal;
     runLineScript(run_, loadLineScript(file), FailureMode::StopAtFirstFailure,
                   [&](std::size_t index, const std::string&) {
                       run_.log("14 Release 9161 ...  " + file + "  " + std::to_string(index));
@@ -65,19 +66,19 @@ void ReferenceData::InsertCodigosBeneficioFiscal() {
 }
 
 void ReferenceData::InsertCodigosBeneficioFiscalGO() {
-    runLineScript(run_, loadLineScript(Origem_ + "ScriptCodigoBenfGO.sql"),
+    runLineScript(run_, loadLineScript(Origem_ + arquivos::kCodigoBenfGO),
                   FailureMode::StopAtFirstFailure);
 }
 
 void ReferenceData::InsertCodigosBeneficioFiscalDF() {
-    runLineScript(run_, loadLineScript(Origem_ + "ScriptCodigoBenfDF.sql"),
+    runLineScript(run_, loadLineScript(Origem_ + arquivos::kCodigoBenfDF),
                   FailureMode::StopAtFirstFailure);
 }
 
 void ReferenceData::InsertNCM_SH() {
     // The table is cleared only when its script can be read; one that cannot keeps the rows and
     // raises once the structure is adjusted.
-    const std::string file = Origem_ + "TabelaNCM-SH.sql";
+    const std::string file = Origem_ + arquivos::kTabelaNcmSh;
     std::vector<std::string> lines;
     std::exception_ptr ilegivel;
     try {
@@ -97,7 +98,7 @@ void ReferenceData::InsertNCM_SH() {
 }
 
 void ReferenceData::InsertSQLNovaTabelaNCM2023() {
-    const std::string file = Origem_ + "NovaIBPTAbr2023.sql";
+    const std::string file = Origem_ + arquivos::kNovaIbpt2023;
     run_.log("14 Release 9161 carregando sql tabela NCM ...  " + file + "  ");
     runLineScript(run_, loadLineScript(file), FailureMode::StopAtFirstFailure,
                   [&](std::size_t index, const std::string&) {
@@ -121,7 +122,8 @@ std::string ReferenceData::FnVerificaSeJaFoiImportada(const std::string& aChave,
 }
 
 std::string ReferenceData::FnAtualizaTabelaIBPT(const std::string& aUF) {
-    const std::string file = Origem_ + "/IBPT/TabelaIBPT" + aUF + ".csv";
+    const std::string file =
+        Origem_ + "/" + arquivos::kPastaIbpt + "/" + arquivos::kPrefixoIbpt + aUF + ".csv";
     run_.log("Arquivo: " + file);
     IbptTable table;
     if (!table.AbrirTabela(file)) return {};

@@ -1,8 +1,7 @@
 #pragma once
 // An agent beside a real back-office database on the local server: the installation folder is the
 // agent's folder (Conexao.ini with IP_SERVIDOR 127.0.0.1 and Quor.fdb) holding a database the
-// update brought to build 9175, a test clock, and the suite's columns the agent reads that
-// neither the base schema nor the update holds.
+// update brought to build 9175, and a test clock.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,40 +26,6 @@
 namespace quor::agent::test {
 
 namespace fs = std::filesystem;
-
-inline void ensureColumn(db::Connection& c, const std::string& table, const std::string& column,
-                         const std::string& type) {
-    const auto found = c.scalar(
-        "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T AND "
-        "RDB$FIELD_NAME = :C",
-        {{"T", table}, {"C", column}});
-    if (found && found->asInt() == 0)
-        c.execute("ALTER TABLE " + table + " ADD " + column + " " + type);
-}
-
-// What the agent reads that is the suite's own and not the update's: issuer and city columns
-// and the invoice columns of the period queries.
-inline void addAgentColumns(db::Connection& c) {
-    for (const auto& [column, type] : std::vector<std::pair<std::string, std::string>>{
-             {"DATA_INSC_JUNTA_COMERCIAL", "DATE"},
-             {"RESPONSAVEL", "VARCHAR(60)"},
-             {"HOME_PAGE", "VARCHAR(100)"},
-             {"CONTRIBUINTE_IPI", "VARCHAR(1)"},
-             {"FORMA_PGTO_ICMS", "VARCHAR(20)"},
-             {"INSCRICAO_JUNTA_COMERCIAL", "VARCHAR(20)"}})
-        ensureColumn(c, "EMITENTE", column, type);
-    ensureColumn(c, "CIDADES", "CIDADE", "VARCHAR(60)");
-    ensureColumn(c, "CIDADES", "CODIGO", "INTEGER");
-    ensureColumn(c, "NFCE", "NFCE_CHAVE_ACESSO", "VARCHAR(44)");
-    ensureColumn(c, "NFCE", "DATA_VENDA", "DATE");
-    ensureColumn(c, "NFCE", "NFCE_AMBIENTE", "INTEGER");
-    ensureColumn(c, "NFCE", "NFCE_STATUS", "VARCHAR(30)");
-    ensureColumn(c, "NFCE", "NFCE_MODELO", "CHAR(2)");
-    ensureColumn(c, "NFE", "NFE_CHAVE_ACESSO", "VARCHAR(44)");
-    ensureColumn(c, "NFE", "NFE_DATA_EMISSAO", "DATE");
-    ensureColumn(c, "NFE", "NFE_STATUS", "VARCHAR(30)");
-    ensureColumn(c, "NFE", "NFE_AMBIENTE", "INTEGER");
-}
 
 // An operator that shows nothing.
 class SilentOperator : public release::Operator {
@@ -112,7 +77,6 @@ public:
                                                     fs::perms::others_write);
         {
             auto c = db::Connection::open(installation_.connection);
-            addAgentColumns(*c);
             if (!withEnvioXml) c->execute("ALTER TABLE PARAMETROS DROP ENVIO_XML");
         }
         setAgentClock(clock_);
