@@ -37,8 +37,11 @@ TEST(WholeUpdateRun, from_9100_in_go_ends_with_the_structure_of_every_catalogue_
 
     std::vector<ExpectedPart> parts;
     for (const auto& p : registeredParts()) parts.push_back(p.expected());
+    ExpectedPart whole = mergeParts(parts);
+    // The pre-sale apportionment procedure, which step 9135 creates on the second connection.
+    whole.procedures.push_back("SP_RATEIO_PRVD");
     auto c = installation.connect();
-    EXPECT_EQ(partDifferences(*c, mergeParts(parts)), std::vector<std::string>{});
+    EXPECT_EQ(partDifferences(*c, whole), std::vector<std::string>{});
 }
 
 TEST(WholeUpdateRun, from_9150_in_sp_ends_with_the_last_steps_objects_and_no_product_rate_change) {
