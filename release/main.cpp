@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     LaunchOptions options;
     if (const auto fim = parseLaunchOptions(argc, argv, options)) return *fim;
     const bool manutencao = options.plan || options.migrateCostCentres || options.importIbpt;
-    if (options.noGui || manutencao) return runHeadless(options, std::cout, std::cerr);
+    if (options.noGui || manutencao) return runHeadless(options, standardConsole());
 #ifdef QUOR_WITH_GUI
     return ui::runWindow(argc, argv, options);
 #else

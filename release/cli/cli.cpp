@@ -1,12 +1,17 @@
 #include "cli/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 
 #include "catalogue/alinha_banco_dados.h"
 #include "cli/console_operator.h"
+#include "cli/run_summary.h"
+#include "cli/terminal_operator.h"
 #include "installation/etapas_instalacao.h"
 #include "platform/files.h"
+#include "platform/terminal.h"
+#include "plumbing/conversao.h"
 #include "reference_data/reference_data.h"
 #include "update_run/maintenance.h"
 #include "update_run/update_run.h"
@@ -24,12 +29,17 @@ const char* const kDescricao =
     "  standard output  the run log, UTF-8, each logged text as its lines (a text that ends in a\n"
     "                   line break, such as the \"SQL ... \" lines, is followed by an empty line)\n"
     "  standard error   message boxes as CAPTION: TEXT (Release when a box has no caption) and\n"
-    "                   progress texts as > TEXT\n"
+    "                   progress texts as > TEXT; on a terminal, instead of the > TEXT lines,\n"
+    "                   one progress line updated in place (stage, gate k de n, step, elapsed\n"
+    "                   time) and a summary at the end\n"
     "  exit status      0 the pre-check passed and the run ended; 2 the pre-check refused the\n"
     "                   database; 1 an unguarded failure; 64 a usage error\n"
     "\n"
     "Maintenance actions run alone instead of the update (exit 0 on success, 1 on failure):\n"
     "--plan, --migrate-cost-centres, --import-ibpt.\n"
+    "\n"
+    "Every update, with or without a window, also keeps its run log in the installation folder:\n"
+    "logs/Release_YYYY-MM-DD_HH-MM-SS.log (UTF-8).\n"
     "\n"
     "The database is reached through Conexao.ini of the installation folder as user SYSDBA. The\n"
     "password is read from the environment variable QUOR_DB_PASSWORD; when it is not set, the\n"
@@ -57,6 +67,12 @@ int mostraPlano(UpdateRun& run, std::ostream& out) {
     return kExitOk;
 }
 
+// The database copy's service messages: with --verbose on standard error, else nowhere.
+EtapasInstalacao::LinhasDaCopia linhasDaCopia(const LaunchOptions& options,
+                                              std::function<void(const std::string&)> para) {
+    return options.verbose ? std::move(para) : EtapasInstalacao::LinhasDaCopia{};
+}
+
 int executaAtualizacao(UpdateRun& run, Operator& op) {
     try {
         if (!run.IniciaIntalacao()) return kExitRecusada;
@@ -69,7 +85,60 @@ int executaAtualizacao(UpdateRun& run, Operator& op) {
     return kExitFalha;
 }
 
+// The stored build as the database holds it now; empty when it cannot be read.
+std::optional<int> buildGravada(UpdateRun& run) {
+    try {
+        return StrToInt(FnPegaVersaoBuildNoBanco(run.runner()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// One update with its progress line and, at the end, its summary on the terminal.
+int atualizaNoTerminal(const LaunchOptions& options, const ConsoleStreams& console) {
+    TerminalOperator op(console.out, console.err, console.outIsTerminal, console.columns);
+    TFDataModule data;
+    EtapasInstalacao etapas(
+        nullptr, linhasDaCopia(options, [&op](const std::string& l) { op.lineOfItsOwn(l); }));
+    UpdateRun run(data, op, &etapas);
+    preparaExecucao(run, options);
+    StageClock relogio;
+    run.observadorEtapas = [&](EtapaExecucao etapa) {
+        relogio.begin(etapa);
+        op.stage(nomeEtapa(etapa));
+    };
+    std::vector<const Gate*> admitidos;
+    run.observadorGates = [&](const Gate& gate) {
+        if (admitidos.empty()) admitidos = gatesAdmitidos(run.state().aBuildNoBanco);
+        const auto k = std::find(admitidos.begin(), admitidos.end(), &gate) - admitidos.begin();
+        op.gate(static_cast<int>(k) + 1, static_cast<int>(admitidos.size()), gate.nome);
+    };
+    const int status = executaAtualizacao(run, op);
+    relogio.end();
+    op.finish();
+
+    RunSummary resumo;
+    if (relogio.ran(EtapaExecucao::Verificacao) && run.state().aBuildNoBanco != 0)
+        resumo.buildBefore = run.state().aBuildNoBanco;
+    if (resumo.buildBefore) resumo.buildAfter = buildGravada(run);
+    resumo.statements = run.runner().count();
+    resumo.stageTimes = relogio.times();
+    resumo.copyRan = relogio.ran(EtapaExecucao::CopiaBanco);
+    resumo.copyFile = etapas.copiaGravada();
+    resumo.runLogFile = run.arquivoRegistro();
+    for (const auto& linha : summaryLines(resumo)) console.err << linha << '\n';
+    console.err.flush();
+    return status;
+}
+
 }  // namespace
+
+ConsoleStreams standardConsole() {
+    using platform::StandardStream;
+    return ConsoleStreams{std::cout, std::cerr, platform::isTerminal(StandardStream::Error),
+                          platform::isTerminal(StandardStream::Output),
+                          platform::terminalColumns(StandardStream::Error)};
+}
 
 std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& options) {
     CLI::App app(kDescricao, "Release");
@@ -91,6 +160,9 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
                        ", or its check box's name (CbxNFe) (repeatable)")
         ->type_name("NAME")
         ->check(CLI::IsMember(aceitos));
+    app.add_flag("--verbose", options.verbose,
+                 "With --no-gui: also print the backup service's messages of the database copy "
+                 "on standard error");
     auto* plan = app.add_flag("--plan", options.plan,
                               "Print the alignment gates an update would run; changes nothing");
     auto* migrate = app.add_flag("--migrate-cost-centres", options.migrateCostCentres,
@@ -114,16 +186,21 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     return std::nullopt;
 }
 
-int runHeadless(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
-    ConsoleOperator op(out, err);
+int runHeadless(const LaunchOptions& options, const ConsoleStreams& console) {
+    std::ostream& err = console.err;
+    ConsoleOperator op(console.out, err);
     if (options.importIbpt)
         return runImportIbpt(options.installDir.value_or(defaultInstallFolder()),
                              options.releaseDir.value_or(pastaReleasePadrao()), op);
+    const bool manutencao = options.plan || options.migrateCostCentres;
+    if (console.errIsTerminal && !manutencao) return atualizaNoTerminal(options, console);
     TFDataModule data;
-    EtapasInstalacao etapas(nullptr, &err);  // the database copy's service lines on stderr
+    EtapasInstalacao etapas(nullptr, linhasDaCopia(options, [&err](const std::string& l) {
+                                err << l << '\n' << std::flush;
+                            }));
     UpdateRun run(data, op, &etapas);
     preparaExecucao(run, options);
-    if (options.plan) return mostraPlano(run, out);
+    if (options.plan) return mostraPlano(run, console.out);
     if (options.migrateCostCentres)
         return Maintenance(run).migrateCostCentres() ? kExitOk : kExitFalha;
     return executaAtualizacao(run, op);

@@ -17,7 +17,19 @@ inline constexpr int kExitUso = 64;      // usage error
 // (--help: 0 after printing the help; a usage error: 64 after printing the reason).
 std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& options);
 
+// Where a headless run writes: the run log on `out`, everything else on `err`.
+struct ConsoleStreams {
+    std::ostream& out;
+    std::ostream& err;
+    bool errIsTerminal = false;  // the update shows one progress line and a summary there
+    bool outIsTerminal = false;  // the run log shares that screen
+    int columns = 0;             // the terminal's width; 0 when unknown
+};
+
+// The program's standard output and error, as the system describes them.
+ConsoleStreams standardConsole();
+
 // Runs what `options` ask for without a window: one update, or one maintenance action.
-int runHeadless(const LaunchOptions& options, std::ostream& out, std::ostream& err);
+int runHeadless(const LaunchOptions& options, const ConsoleStreams& console);
 
 }  // namespace quor::release

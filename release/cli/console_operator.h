@@ -3,7 +3,6 @@
 // texts on standard error.
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "plumbing/operator.h"
 
@@ -26,8 +25,5 @@ private:
     std::ostream& out_;
     std::ostream& err_;
 };
-
-// The lines of a text split at "\r\n", "\r" and "\n"; "a\n" gives {"a", ""}.
-std::vector<std::string> linhasDoTexto(const std::string& text);
 
 }  // namespace quor::release

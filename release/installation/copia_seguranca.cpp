@@ -1,7 +1,6 @@
 #include "installation/copia_seguranca.h"
 
 #include <filesystem>
-#include <ostream>
 
 #include "platform/ini_file.h"
 #include "plumbing/data_module.h"
@@ -78,7 +77,7 @@ void CopiaSegurancaConsole::mostraStatus(const std::string& mensagem) {
 }
 
 void CopiaSegurancaConsole::linhaProgresso(const std::string& linha) {
-    linhas_ << linha << '\n' << std::flush;
+    if (linhas_) linhas_(linha);
 }
 
 void CopiaSegurancaConsole::mensagem(const MessageBoxRequest& request) {

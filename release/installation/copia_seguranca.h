@@ -3,7 +3,9 @@
 // Quor.fbk beside it, through the database server's backup service. The flow lives here; its
 // windows (or the console) only show it through CopiaSegurancaView. A failed copy is reported
 // to the operator and never stops the update.
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "db/service_backup.h"
 #include "plumbing/operator.h"
@@ -45,11 +47,12 @@ bool GerarBackup(const db::ServiceBackupRequest& pedido, CopiaSegurancaView& vie
 // case. True when the backup ended without error.
 bool IniciarCopiaDeSeguranca(const db::ServiceBackupRequest& pedido, CopiaSegurancaView& view);
 
-// The copy without windows: the status text as a progress text and the service's messages as
-// lines on `linhas`; boxes go to the operator.
+// The copy without windows: the status text as a progress text and the service's messages
+// handed to `linhas` (empty: dropped); boxes go to the operator.
 class CopiaSegurancaConsole : public CopiaSegurancaView {
 public:
-    CopiaSegurancaConsole(Operator& op, std::ostream& linhas) : op_(op), linhas_(linhas) {}
+    CopiaSegurancaConsole(Operator& op, std::function<void(const std::string&)> linhas)
+        : op_(op), linhas_(std::move(linhas)) {}
     void mostraStatus(const std::string& mensagem) override;
     void fechaStatus() override {}
     void HabilitarBotoes(bool) override {}
@@ -59,7 +62,7 @@ public:
 
 private:
     Operator& op_;
-    std::ostream& linhas_;
+    std::function<void(const std::string&)> linhas_;
 };
 
 }  // namespace quor::release

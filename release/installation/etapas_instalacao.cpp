@@ -1,6 +1,6 @@
 #include "installation/etapas_instalacao.h"
 
-#include <iostream>
+#include <utility>
 
 #include "installation/copia_seguranca.h"
 #include "installation/fecha_executaveis.h"
@@ -8,8 +8,8 @@
 
 namespace quor::release {
 
-EtapasInstalacao::EtapasInstalacao(platform::ProcessList* processos, std::ostream* linhasDaCopia)
-    : linhasDaCopia_(linhasDaCopia ? linhasDaCopia : &std::cerr) {
+EtapasInstalacao::EtapasInstalacao(platform::ProcessList* processos, LinhasDaCopia linhasDaCopia)
+    : linhasDaCopia_(std::move(linhasDaCopia)) {
     if (!processos) {
         sistema_ = std::make_unique<platform::SystemProcessList>();
         processos = sistema_.get();
@@ -20,8 +20,10 @@ EtapasInstalacao::EtapasInstalacao(platform::ProcessList* processos, std::ostrea
 EtapasInstalacao::~EtapasInstalacao() = default;
 
 void EtapasInstalacao::ExecutaCopiaSeguranca(const StageContext& stage) {
-    CopiaSegurancaConsole console(stage.op, *linhasDaCopia_);
-    IniciarCopiaDeSeguranca(pedidoCopiaSeguranca(stage.caminhoAtualizacao), console);
+    CopiaSegurancaConsole console(stage.op, linhasDaCopia_);
+    const auto pedido = pedidoCopiaSeguranca(stage.caminhoAtualizacao);
+    copiaGravada_.reset();
+    if (IniciarCopiaDeSeguranca(pedido, console)) copiaGravada_ = pedido.backupFile;
 }
 
 void EtapasInstalacao::closePrograms(const StageContext&) {

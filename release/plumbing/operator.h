@@ -3,6 +3,7 @@
 // (LbProgresso), message boxes and pauses. The window implements it; headless runs print.
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace quor::release {
 
@@ -26,5 +27,9 @@ public:
     virtual void messageBox(const MessageBoxRequest& request) = 0;
     virtual void pause(std::chrono::milliseconds duration) = 0;
 };
+
+// The lines a logged text shows as, wherever the run log is written: split at "\r\n", "\r"
+// and "\n"; "a\n" gives {"a", ""}.
+std::vector<std::string> linhasDoTexto(const std::string& text);
 
 }  // namespace quor::release

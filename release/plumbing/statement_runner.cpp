@@ -94,10 +94,12 @@ bool StatementRunner::send(const std::string& sql, const db::Params& params) {
         return false;
     }
     try {
-        if (params.empty())
-            connection().execute(sql);
-        else
-            connection().execute(sql, params);
+        sendOutside([&] {
+            if (params.empty())
+                connection().execute(sql);
+            else
+                connection().execute(sql, params);
+        });
     } catch (const db::DbError& e) {
         // Whether a statement cut off by a lost connection took effect is unknown: it is sent
         // again on resuming.
@@ -109,6 +111,19 @@ bool StatementRunner::send(const std::string& sql, const db::Params& params) {
     }
     note('+');
     return true;
+}
+
+void StatementRunner::sendOutside(const std::function<void()>& send) {
+    try {
+        send();
+    } catch (const db::DbError& e) {
+        if (!e.connectionLost()) ++count_.refused;
+        throw;
+    } catch (...) {
+        ++count_.refused;
+        throw;
+    }
+    ++count_.accepted;
 }
 
 void StatementRunner::note(char outcome) {

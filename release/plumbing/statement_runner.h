@@ -15,6 +15,13 @@
 
 namespace quor::release {
 
+// How many statements the database accepted and refused in a run so far. A statement whose
+// connection was lost on the way is in neither: whether it took effect is unknown.
+struct StatementCount {
+    long long accepted = 0;
+    long long refused = 0;
+};
+
 // A statement and the run-log line written after it succeeds (empty: no line).
 struct Logged {
     std::string sql;
@@ -51,6 +58,14 @@ public:
     long long readInteger(const std::string& sql, const db::Params& params = {});
     // An unguarded statement.
     void execute(const std::string& sql, const db::Params& params = {});
+    // A statement a step sends on another session or prepared statement of the same database
+    // (a line script's session, the rows of a table): runs `send`, counts its outcome like the
+    // runner's own statements and lets its error through. Not journaled.
+    void sendOutside(const std::function<void()>& send);
+
+    // Every statement sent through the runner (its variants, execute(), sendOutside()) is
+    // counted here, and only here; reads and statements the journal skips are not.
+    const StatementCount& count() const { return count_; }
 
     // Resuming inside a gate. `replay`: the outcomes ('+' accepted, '-' refused) an interrupted
     // run recorded for the gate's first statements; an accepted one is not sent again (nor its
@@ -75,6 +90,7 @@ private:
     std::string replay_;
     std::string outcomes_;
     std::function<void(const std::string&)> recorded_;
+    StatementCount count_;
 };
 
 }  // namespace quor::release

@@ -42,11 +42,30 @@ std::string defaultInstallFolder() {
     return platform::kWindows ? "C:\\Tavik\\QUOR" : "/opt/Tavik/QUOR";
 }
 
+const char* nomeEtapa(EtapaExecucao etapa) {
+    switch (etapa) {
+        case EtapaExecucao::Verificacao:
+            return "verificação do banco";
+        case EtapaExecucao::CopiaBanco:
+            return "cópia do banco";
+        case EtapaExecucao::FechaProgramas:
+            return "fechamento dos programas";
+        case EtapaExecucao::Implantacao:
+            return "implantação dos arquivos";
+        case EtapaExecucao::Alinhamento:
+            return "alinhamento do banco";
+        case EtapaExecucao::ServicoPix:
+            return "serviço PIX";
+    }
+    return "";
+}
+
 UpdateRun::UpdateRun(TFDataModule& data, Operator& op, Stages* stages)
     : data_(data),
-      op_(op),
+      registro_(op),
+      op_(registro_),
       stages_(stages),
-      runner_([this]() -> db::Connection& { return data_.ConexaoRetaguarda(); }, op),
+      runner_([this]() -> db::Connection& { return data_.ConexaoRetaguarda(); }, op_),
       rows_(std::make_unique<RowHelpers>(runner_)) {
     static Stages semEtapas;
     if (!stages_) stages_ = &semEtapas;
@@ -152,6 +171,18 @@ void UpdateRun::aplicaMarcadorRetomada() {
     op_.progress(texto);
 }
 
+void UpdateRun::abreRegistro() {
+    std::error_code ec;
+    // A missing folder is the pre-check's to report (no Conexao.ini).
+    if (!fs::is_directory(state_.Destino, ec)) return;
+    if (const auto falha = registro_.open(state_.Destino))
+        op_.logLine("Registro da execução não gravado: " + *falha);
+}
+
+void UpdateRun::etapa(EtapaExecucao etapa) {
+    if (observadorEtapas) observadorEtapas(etapa);
+}
+
 bool UpdateRun::IniciaIntalacao() {
     interrompida_ = false;
     defineCaminhos();
@@ -162,19 +193,29 @@ bool UpdateRun::IniciaIntalacao() {
         caixaErro(op_, kOutraAtualizacao + state_.Destino);
         return false;
     }
+    abreRegistro();
+    struct FechaRegistro {
+        RunLogFile& registro;
+        ~FechaRegistro() { registro.close(); }
+    } fechaRegistro{registro_};
+    etapa(EtapaExecucao::Verificacao);
     const bool podeAtualizar = PodeAtualizar();
     if (!podeAtualizar) {
         caixaErro(op_, "Esta release só pode ser usada apartir da build 9100\r\nBuild atual: " +
                            std::to_string(state_.aBuildNoBanco));
     } else {
         if (state_.aBuildNoBanco < state_.aBuildNova && settings.opcoes.cbxExecutarBackup) {
+            etapa(EtapaExecucao::CopiaBanco);
             const std::string texto = "Executando Cópia de Segurança do banco de dados ...";
             op_.progress(texto);
             op_.logLine(texto);
             stages_->databaseCopy(stageContext());
         }
+        etapa(EtapaExecucao::FechaProgramas);
         stages_->closePrograms(stageContext());
+        etapa(EtapaExecucao::Implantacao);
         stages_->deploy(stageContext());
+        etapa(EtapaExecucao::Alinhamento);
         // Until the alignment has walked every gate, the marker keeps the build read here.
         gravaMarcadorRetomada(state_.Destino,
                               {bancoDoMarcador(data_.databaseName()), state_.aBuildNoBanco});
@@ -189,6 +230,7 @@ bool UpdateRun::IniciaIntalacao() {
             return podeAtualizar;
         }
         removeMarcadorRetomada(state_.Destino);
+        etapa(EtapaExecucao::ServicoPix);
         stages_->startPixService(stageContext());
         op_.pause(std::chrono::milliseconds(500));
     }

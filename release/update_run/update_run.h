@@ -13,6 +13,7 @@
 #include "plumbing/build_primitives.h"
 #include "plumbing/data_module.h"
 #include "plumbing/operator.h"
+#include "plumbing/run_log_file.h"
 #include "plumbing/stages.h"
 #include "plumbing/statement_runner.h"
 #include "plumbing/suite_programs.h"
@@ -28,6 +29,19 @@ class ReferenceData;
 
 // The installation folder offered by default.
 std::string defaultInstallFolder();
+
+// The stages of a run in their order, as a watcher sees each begin. The alignment includes
+// recording the release build.
+enum class EtapaExecucao {
+    Verificacao,
+    CopiaBanco,
+    FechaProgramas,
+    Implantacao,
+    Alinhamento,
+    ServicoPix
+};
+// "verificação do banco", "cópia do banco", ...
+const char* nomeEtapa(EtapaExecucao etapa);
 
 // What a run is asked to do, as the window's controls or the command line hold it.
 struct RunSettings {
@@ -51,6 +65,8 @@ public:
     RunSettings settings;
     // Told of each gate the run's alignment enters (for tests and diagnostics); may be empty.
     GateObserver observadorGates;
+    // Told of each stage IniciaIntalacao begins; may be empty.
+    std::function<void(EtapaExecucao)> observadorEtapas;
     // True when the last run lost the server after recording the build: its "Erro" box has been
     // shown, the end text not written, and the next run resumes it.
     bool interrompida() const { return interrompida_; }
@@ -59,10 +75,12 @@ public:
 
     // The pre-check: connect, read the stored build. True when the database may be updated.
     bool PodeAtualizar();
-    // The whole run. Refuses at once (an "Erro" box, false, no end text) while another run holds
-    // the installation. Returns the pre-check's result; the end text is written in both cases.
-    // An unguarded failure (recording the release build, a stage's own unguarded failure)
-    // propagates and the end text is not written.
+    // The whole run. Its run log is also kept in a dated file of the installation's "logs"
+    // folder (RunLogFile), from the pre-check to the end text; a file that cannot be created is
+    // named in the run log and the run goes on. Refuses at once (an "Erro" box, false, no end text)
+    // while another run holds the installation. Returns the pre-check's result; the end text is
+    // written in both cases. An unguarded failure (recording the release build, a stage's own
+    // unguarded failure) propagates and the end text is not written.
     bool IniciaIntalacao();
     // Sets Origem, Destino and DestinoDesktop from the settings.
     void defineCaminhos();
@@ -76,6 +94,9 @@ public:
     void reportConnectionFailure(const std::exception& e);
     // Runs every gate that admits the stored build, in order, each content in its own guard.
     void AlinhaBancoDados(const GateObserver& observer = {});
+
+    // The kept run log of the last IniciaIntalacao; empty when none could be written.
+    const std::optional<std::filesystem::path>& arquivoRegistro() const { return registro_.path(); }
 
     // What the steps work with.
     TFDataModule& data() { return data_; }
@@ -94,7 +115,12 @@ private:
     // An interrupted update of the same database: its build replaces the stored one.
     void aplicaMarcadorRetomada();
 
+    // Starts the kept run log in Destino when the folder exists.
+    void abreRegistro();
+    void etapa(EtapaExecucao etapa);
+
     TFDataModule& data_;
+    RunLogFile registro_;  // wraps the operator handed in; everything of the run goes through it
     Operator& op_;
     Stages* stages_;
     RunState state_;

@@ -1,11 +1,15 @@
 #pragma once
 // Runs the built Release program as a child process and captures what it prints.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -41,18 +45,14 @@ inline std::string releaseBinary() {
     return std::string(QUOR_BINARY_DIR) + "/release/Release";
 }
 
-// With `killWhen`, the program is killed (SIGKILL) as soon as its standard output holds that text,
-// or, given `instead`, that is called there and the program left to end by itself.
-inline Captured runRelease(const std::vector<std::string>& args, const std::string& killWhen = {},
-                           const std::function<void()>& instead = {}) {
-    quor::test::TempDir dir;
-    const std::string outFile = (dir / "out").string(), errFile = (dir / "err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+inline std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Starts Release with `args` and the standard streams `actions` set up; its home is `home`.
+inline pid_t spawnRelease(const std::vector<std::string>& args, posix_spawn_file_actions_t& actions,
+                          const std::filesystem::path& home) {
     // An update stops every program of the suite on the machine and clears the desktop's
     // shortcuts: the child gets a process namespace of its own (it sees only itself) and a home
     // folder of its own, so it can touch nothing outside the test.
@@ -71,7 +71,7 @@ inline Captured runRelease(const std::vector<std::string>& args, const std::stri
         std::string_view v(*e);
         if (!v.starts_with("HOME=") && !v.starts_with("XDG_")) env.emplace_back(v);
     }
-    env.push_back("HOME=" + dir.path().string());
+    env.push_back("HOME=" + home.string());
     std::vector<char*> cenv;
     for (auto& e : env) cenv.push_back(e.data());
     cenv.push_back(nullptr);
@@ -79,10 +79,22 @@ inline Captured runRelease(const std::vector<std::string>& args, const std::stri
     const int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
-    auto slurp = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
+    return pid;
+}
+
+// With `killWhen`, the program is killed (SIGKILL) as soon as its standard output holds that text,
+// or, given `instead`, that is called there and the program left to end by itself.
+inline Captured runRelease(const std::vector<std::string>& args, const std::string& killWhen = {},
+                           const std::function<void()>& instead = {}) {
+    quor::test::TempDir dir;
+    const std::string outFile = (dir / "out").string(), errFile = (dir / "err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    const pid_t pid = spawnRelease(args, actions, dir.path());
     int status = 0;
     if (!killWhen.empty()) {
         while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -101,6 +113,52 @@ inline Captured runRelease(const std::vector<std::string>& args, const std::stri
     c.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     c.out = slurp(outFile);
     c.err = slurp(errFile);
+    return c;
+}
+
+// Release with its standard error on a pseudo-terminal `columns` wide, in raw mode (so what it
+// writes arrives byte for byte: "\n" is not turned into "\r\n"), standard output in a file.
+inline Captured runReleaseOnTerminal(const std::vector<std::string>& args, int columns = 100) {
+    quor::test::TempDir dir;
+    const std::string outFile = (dir / "out").string();
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        throw std::runtime_error("no pseudo-terminal");
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios raw{};
+    tcgetattr(slave, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave, TCSANOW, &raw);
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = 40;
+    ioctl(slave, TIOCSWINSZ, &size);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, slave, 2);
+    const pid_t pid = spawnRelease(args, actions, dir.path());
+    close(slave);
+    // The terminal is read while the program runs: a full terminal buffer would stop it.
+    Captured c;
+    char buffer[4096];
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 100) > 0) {
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n > 0) {
+                c.err.append(buffer, static_cast<size_t>(n));
+                continue;
+            }
+            break;  // EIO: every writer has closed the terminal
+        }
+    }
+    close(master);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    c.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    c.out = slurp(outFile);
     return c;
 }
 

@@ -175,7 +175,7 @@ TEST_P(HeadlessRun, from_9150_shows_the_run_log_on_stdout_and_the_labels_on_stde
     const pid_t talao = children.start("Talao.exe");
     std::ostringstream out, err;
     ConsoleOperator op(out, err);
-    EtapasInstalacao etapas(&processes, &err);
+    EtapasInstalacao etapas(&processes, [&err](const std::string& l) { err << l << '\n'; });
     TFDataModule data;
     UpdateRun run(data, op, &etapas);
     run.settings.caminhoAtualizacao = installation.installDir();

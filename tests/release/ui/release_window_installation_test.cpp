@@ -21,7 +21,8 @@ public:
 TEST_F(ReleaseWindowTest, click_through_with_the_installation_stages_copies_and_updates) {
     NoProcesses processes;
     std::ostringstream copyLines;
-    EtapasInstalacao installationStages(&processes, &copyLines);
+    EtapasInstalacao installationStages(&processes,
+                                        [&](const std::string& l) { copyLines << l << '\n'; });
     openWindow(9150, {}, &installationStages);
     runUpdate();
 

@@ -1,6 +1,7 @@
 // Runs through the window: the advance button starts the run off the window's thread, the run's
 // texts and boxes arrive in their order, and the window ends Finished ("Fechar") or, after an
 // error that escapes the run, keeps the look of a run with the normal cursor.
+#include "platform/files.h"
 #include "release_window_fixture.h"
 
 namespace quor::release::ui::testing {
@@ -38,6 +39,12 @@ TEST_F(ReleaseWindowTest, full_run_at_9150_logs_the_run_and_ends_with_fechar) {
     EXPECT_EQ(stages.calls, (std::vector<std::string>{"databaseCopy", "closePrograms", "deploy",
                                                       "startPixService"}));
     EXPECT_EQ(storedBuild(), 9175);
+    // The run log is also kept in the installation's logs folder, line for line.
+    const auto kept = window->run().arquivoRegistro();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->parent_path(), installation->installDir / "logs");
+    EXPECT_EQ(QString::fromStdString(platform::readFile(*kept)),
+              log.join(QLatin1Char('\n')) + '\n');
 
     QTest::mouseClick(advanceButton(*window), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());

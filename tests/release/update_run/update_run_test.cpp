@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "catalogue/alinha_banco_dados.h"
 #include "platform/files.h"
@@ -298,6 +299,45 @@ TEST(RunSequence, a_marker_of_another_database_is_ignored_and_reported) {
 
 namespace quor::release::test {
 namespace {
+
+TEST(RunLogKept, each_run_keeps_its_run_log_in_a_dated_file_of_the_logs_folder) {
+    Installation inst(9174);
+    RunUnderTest r(inst);
+    ASSERT_TRUE(r.run.IniciaIntalacao());
+    const auto file = r.run.arquivoRegistro();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->parent_path(), inst.sample.installDir / "logs");
+    EXPECT_TRUE(std::regex_match(file->filename().string(),
+                                 std::regex(R"(Release_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.log)")))
+        << *file;
+    std::string expected;
+    for (const auto& line : r.op.log)
+        for (const auto& part : linhasDoTexto(line)) expected += part + "\n";
+    EXPECT_EQ(platform::readFile(*file), expected);
+
+    // The next run, within the same second or not, gets a file of its own.
+    RunUnderTest again(inst);
+    ASSERT_TRUE(again.run.IniciaIntalacao());
+    ASSERT_TRUE(again.run.arquivoRegistro());
+    EXPECT_NE(*again.run.arquivoRegistro(), *file);
+    EXPECT_EQ(platform::readFile(*file), expected);
+}
+
+TEST(RunLogKept, a_logs_folder_that_cannot_be_made_is_said_in_the_run_log_and_the_run_goes_on) {
+    Installation inst(9175);
+    platform::writeFileAtomic(inst.sample.installDir / "logs", "a file where the folder goes");
+    RunUnderTest r(inst);
+    EXPECT_TRUE(r.run.IniciaIntalacao());
+    EXPECT_FALSE(r.run.arquivoRegistro());
+    ASSERT_EQ(r.op.log.size(), 4u);
+    EXPECT_EQ(r.op.log[0].rfind("Registro da execução não gravado: " +
+                                    (inst.sample.installDir / "logs").string() + ": ",
+                                0),
+              0u)
+        << r.op.log[0];
+    EXPECT_EQ(r.op.log[1], kConectando);
+    EXPECT_EQ(r.op.log.back(), kFim);
+}
 
 TEST(Maintenance, rerun_of_step_9129_runs_it_whatever_the_pre_check_says) {
     Installation inst(9180);
