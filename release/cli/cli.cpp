@@ -5,6 +5,7 @@
 
 #include "catalogue/alinha_banco_dados.h"
 #include "cli/console_operator.h"
+#include "db/statement_trace.h"
 #include "installation/etapas_instalacao.h"
 #include "platform/files.h"
 #include "reference_data/reference_data.h"
@@ -91,6 +92,10 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
                        ", or its check box's name (CbxNFe) (repeatable)")
         ->type_name("NAME")
         ->check(CLI::IsMember(aceitos));
+    app.add_option("--trace-sql", options.traceSql,
+                   "Write every statement sent to the database, with its outcome and time, to "
+                   "FILE: an isql script that replays them (headless runs)")
+        ->type_name("FILE");
     auto* plan = app.add_flag("--plan", options.plan,
                               "Print the alignment gates an update would run; changes nothing");
     auto* migrate = app.add_flag("--migrate-cost-centres", options.migrateCostCentres,
@@ -116,6 +121,13 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
 
 int runHeadless(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
     ConsoleOperator op(out, err);
+    std::optional<db::StatementTrace> trace;
+    try {
+        if (options.traceSql) trace.emplace(*options.traceSql);
+    } catch (const std::exception& e) {
+        err << "Release: " << e.what() << '\n';
+        return kExitUso;
+    }
     if (options.importIbpt)
         return runImportIbpt(options.installDir.value_or(defaultInstallFolder()),
                              options.releaseDir.value_or(pastaReleasePadrao()), op);

@@ -12,6 +12,7 @@ struct LaunchOptions {
     std::optional<std::string> releaseDir;  // default: the folder of the Release executable
     bool noBackup = false;                  // clears cbxExecutarBackup
     std::vector<std::string> skipPrograms;  // programs to leave out, "NFe" or "CbxNFe"
+    std::optional<std::string> traceSql;    // the statement trace's file (headless runs)
     // Maintenance actions; each runs alone instead of the update.
     bool plan = false;
     bool migrateCostCentres = false;

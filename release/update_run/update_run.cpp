@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "db/statement_trace.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -162,6 +163,7 @@ bool UpdateRun::IniciaIntalacao() {
         caixaErro(op_, kOutraAtualizacao + state_.Destino);
         return false;
     }
+    db::traceMark("stage: pre-check");
     const bool podeAtualizar = PodeAtualizar();
     if (!podeAtualizar) {
         caixaErro(op_, "Esta release só pode ser usada apartir da build 9100\r\nBuild atual: " +
@@ -171,14 +173,18 @@ bool UpdateRun::IniciaIntalacao() {
             const std::string texto = "Executando Cópia de Segurança do banco de dados ...";
             op_.progress(texto);
             op_.logLine(texto);
+            db::traceMark("stage: database copy");
             stages_->databaseCopy(stageContext());
         }
+        db::traceMark("stage: stop programs");
         stages_->closePrograms(stageContext());
+        db::traceMark("stage: deploy");
         stages_->deploy(stageContext());
         // Until the alignment has walked every gate, the marker keeps the build read here.
         gravaMarcadorRetomada(state_.Destino,
                               {bancoDoMarcador(data_.databaseName()), state_.aBuildNoBanco});
         try {
+            db::traceMark("stage: build number");
             UpdateVersaoBanco(runner_, std::to_string(state_.aBuildNova));
             op_.progress("Alinha banco de dados ...");
             AlinhaBancoDados(observadorGates);
@@ -189,6 +195,7 @@ bool UpdateRun::IniciaIntalacao() {
             return podeAtualizar;
         }
         removeMarcadorRetomada(state_.Destino);
+        db::traceMark("stage: PIX service and end");
         stages_->startPixService(stageContext());
         op_.pause(std::chrono::milliseconds(500));
     }
@@ -204,6 +211,8 @@ void UpdateRun::AlinhaBancoDados(const GateObserver& observer) {
     // that was under way, without sending again what the database had accepted.
     std::string replay = sentencasRetomada_;
     const auto inicio = [&](const Gate& gate) {
+        db::traceMark("gate " + std::to_string(gate.numero) + ": " + gate.textoComparacao() + ' ' +
+                      gate.nome);
         runner_.startJournal(std::exchange(replay, {}), [&](const std::string& sentencas) {
             marcador.sentencas = sentencas;
             avancaMarcadorRetomada(state_.Destino, marcador);
