@@ -205,25 +205,19 @@ bool UpdateRun::IniciaIntalacao() {
 
 void UpdateRun::AlinhaBancoDados(const GateObserver& observer) {
     StepContext ctx = stepContext();
-    MarcadorRetomada marcador{bancoDoMarcador(data_.databaseName()), state_.aBuildNoBanco,
-                              gateRetomada_};
     // The marker follows the run statement by statement: a resumed run starts inside the gate
     // that was under way, without sending again what the database had accepted.
+    DiarioRetomada diario(state_.Destino, {bancoDoMarcador(data_.databaseName()),
+                                           state_.aBuildNoBanco, gateRetomada_});
     std::string replay = sentencasRetomada_;
     const auto inicio = [&](const Gate& gate) {
         db::traceMark("gate " + std::to_string(gate.numero) + ": " + gate.textoComparacao() + ' ' +
                       gate.nome);
-        runner_.startJournal(std::exchange(replay, {}), [&](const std::string& sentencas) {
-            marcador.sentencas = sentencas;
-            avancaMarcadorRetomada(state_.Destino, marcador);
-        });
+        runner_.startJournal(std::exchange(replay, {}),
+                             [&](const std::string& sentencas) { diario.sentencas(sentencas); });
         if (observer) observer(gate);
     };
-    const auto concluido = [&](const Gate& gate) {
-        marcador.gate = gate.numero;
-        marcador.sentencas.clear();
-        avancaMarcadorRetomada(state_.Destino, marcador);
-    };
+    const auto concluido = [&](const Gate& gate) { diario.gateConcluido(gate.numero); };
     try {
         release::AlinhaBancoDados(ctx, state_.aBuildNoBanco, inicio, gateRetomada_, concluido);
     } catch (...) {
