@@ -154,6 +154,10 @@ StatementTrace::StatementTrace(const std::filesystem::path& file) {
         throw std::runtime_error("cannot write the statement trace " + file.string() + ": " +
                                  std::strerror(error));
     }
+    // The statements carry the shop's data (users' rows among them): for the owner's eyes only.
+    std::error_code ignored;
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ignored);
     std::setvbuf(file_, nullptr, _IOFBF, kBufferBytes);
     write(fmt::format("{}-- Started {:%Y-%m-%d %H:%M:%S}.\nSET TERM {} ;\n", kHeader,
                       fmt::localtime(std::time(nullptr)), kTerminator));

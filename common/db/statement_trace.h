@@ -25,8 +25,9 @@ public:
     // A mark's line: kMarkPrefix, the seconds since the trace began, a space, the text.
     static constexpr std::string_view kMarkPrefix = "--@ ";
 
-    // Creates or empties `file` and makes this the trace of the process until it is destroyed.
-    // Throws std::runtime_error when the file cannot be written or another trace is active.
+    // Creates or empties `file` (readable by its owner only) and makes this the trace of the
+    // process until it is destroyed. Throws std::runtime_error when the file cannot be written
+    // or another trace is active.
     explicit StatementTrace(const std::filesystem::path& file);
     // Writes the mark "end" and closes the file. Destroy it when no statement is under way.
     ~StatementTrace();

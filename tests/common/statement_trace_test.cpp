@@ -90,7 +90,7 @@ TEST_F(StatementTraceTest, a_statement_holding_the_password_is_withheld) {
     expectHas(trace, "statement withheld, it holds the connection's password");
 }
 
-TEST_F(StatementTraceTest, an_unwritable_file_is_named_and_only_one_trace_is_active) {
+TEST_F(StatementTraceTest, an_unwritable_file_is_named_one_trace_is_active_and_its_owners_alone) {
     try {
         StatementTrace missing(tdb.dir() / "no-such-folder" / "x.sql");
         FAIL();
@@ -99,6 +99,10 @@ TEST_F(StatementTraceTest, an_unwritable_file_is_named_and_only_one_trace_is_act
     }
     EXPECT_EQ(db::activeStatementTrace(), nullptr);
     StatementTrace trace(tdb.dir() / "one.sql");
+    // Statements carry the shop's data: the file is its owner's alone.
+    const auto perms = std::filesystem::status(tdb.dir() / "one.sql").permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
     EXPECT_THROW(StatementTrace(tdb.dir() / "two.sql"), std::runtime_error);
     EXPECT_EQ(db::activeStatementTrace(), &trace);
 }
