@@ -204,10 +204,15 @@ int run(const fs::path& root, int rounds) {
     for (int i = 0; i < rounds; ++i) {
         done.push_back(runRound(b));
         const Round& r = done.back();
-        fmt::print(stderr, "round {}: ours {:.2f} s, isql-fb {:.2f} s\n", i + 1, r.ours.seconds,
-                   r.theirs.seconds);
         if (r.trace.marks.size() != done.front().trace.marks.size())
             throw std::runtime_error("the rounds' traces differ in their marks");
+        const Section a = span(r, "", markAt(r.trace, "stage: build number"),
+                               markAt(r.trace, "stage: PIX service and end"));
+        fmt::print(stderr,
+                   "round {}: ours {:.2f} s (alignment {:.2f} s), isql-fb {:.2f} s "
+                   "(alignment {})\n",
+                   i + 1, r.ours.seconds, a.ours, r.theirs.seconds,
+                   a.theirs ? fmt::format("{:.2f} s", *a.theirs) : "-");
     }
     const Round& last = done.back();
     const auto& marks = last.trace.marks;
