@@ -17,7 +17,6 @@ namespace {
 
 std::atomic<StatementTrace*> active{nullptr};
 
-// Records are gathered in the stream's buffer and written in large pieces.
 constexpr size_t kBufferBytes = 1 << 20;
 
 const char* const kHeader =
@@ -147,8 +146,11 @@ StatementTrace::StatementTrace(const std::filesystem::path& file) {
     StatementTrace* none = nullptr;
     if (!active.compare_exchange_strong(none, this))
         throw std::runtime_error("another statement trace is already being written");
-    file_ = std::fopen(file.c_str(), "wb");
-    if (!file_) {
+    // Records are gathered in this buffer and written in large pieces.
+    buffer_.resize(kBufferBytes);
+    out_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    out_.open(file, std::ios::binary | std::ios::trunc);
+    if (!out_) {
         const int error = errno;
         active.store(nullptr);
         throw std::runtime_error("cannot write the statement trace " + file.string() + ": " +
@@ -158,7 +160,6 @@ StatementTrace::StatementTrace(const std::filesystem::path& file) {
     std::error_code ignored;
     std::filesystem::permissions(
         file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ignored);
-    std::setvbuf(file_, nullptr, _IOFBF, kBufferBytes);
     write(fmt::format("{}-- Started {:%Y-%m-%d %H:%M:%S}.\nSET TERM {} ;\n", kHeader,
                       fmt::localtime(std::time(nullptr)), kTerminator));
 }
@@ -167,11 +168,11 @@ StatementTrace::~StatementTrace() {
     active.store(nullptr, std::memory_order_release);
     mark("end");
     std::lock_guard lock(mutex_);
-    std::fclose(file_);
+    out_.close();
 }
 
 void StatementTrace::write(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), file_);
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void StatementTrace::mark(std::string_view text) {
@@ -181,7 +182,7 @@ void StatementTrace::mark(std::string_view text) {
     line += '\n';
     std::lock_guard lock(mutex_);
     write(line);
-    std::fflush(file_);
+    out_.flush();
 }
 
 void StatementTrace::record(const Statement& s, Clock::time_point started, Outcome outcome,

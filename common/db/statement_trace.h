@@ -7,11 +7,12 @@
 // connection's password is never written: a record that would hold it is withheld.
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/db_error.h"
 #include "db/value.h"
@@ -60,7 +61,8 @@ public:
 private:
     void write(const std::string& text);
 
-    std::FILE* file_ = nullptr;
+    std::vector<char> buffer_;
+    std::ofstream out_;
     std::mutex mutex_;
     Clock::time_point began_ = Clock::now();
     long long records_ = 0;
