@@ -34,8 +34,8 @@ void removeMarcadorRetomada(const std::string& destino);
 // The marker as the alignment moves it on, when there is one. A statement's outcome is appended
 // to the file (SENTENCAS is its last value) without waiting for the disk: a killed run or a lost
 // server still finds it, a system crash may lose it and that statement is sent again. A
-// rewrite of the whole marker, which a finished gate makes, is flushed. (A flush per statement
-// tripled the time of a whole update.)
+// rewrite of the whole marker, which a finished gate makes, is flushed. (Flushing after every
+// statement took most of a whole update's time.)
 class DiarioRetomada {
 public:
     DiarioRetomada(std::string destino, MarcadorRetomada marcador);
