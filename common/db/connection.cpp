@@ -8,6 +8,7 @@
 #include "db/fb_api.h"
 #include "db/named_params.h"
 #include "db/param_binder.h"
+#include "db/statement_trace.h"
 #include "text/encoding.h"
 
 namespace quor::db {
@@ -33,7 +34,8 @@ struct Column {
 }  // namespace
 
 struct Connection::Impl {
-    explicit Impl(const ConnectionParams& params) : wire(params) {}
+    explicit Impl(const ConnectionParams& params) : settings(params), wire(params) {}
+    const ConnectionParams& settings;
     Ref<IAttachment> attachment;
     fb::WireText wire;
 
@@ -141,7 +143,8 @@ struct Connection::Impl {
 
     void run(const std::string& sql, const Params* params,
              const std::function<bool(const Row&)>* onRow) {
-        fb::guard(sql, [&] { runEncoded(sql, params, onRow); });
+        traced({StatementTrace::Path::Connection, sql, params, settings.password},
+               [&] { fb::guard(sql, [&] { runEncoded(sql, params, onRow); }); });
     }
 
     void runEncoded(const std::string& sql, const Params* params,

@@ -9,6 +9,9 @@
 //
 // Text is UTF-8 in and out; on the wire it is in the connection's character set. Columns of
 // character set NONE come back as stored and are decoded leniently (UTF-8, else Windows-1252).
+//
+// Every statement, reads included, is reported to the statement trace when one is active
+// (db/statement_trace.h); so are those of ImmediateSession and PreparedStatement.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -4,9 +4,10 @@
 
 namespace quor::db {
 
-PositionalSql toPositional(std::string_view s) {
-    PositionalSql out;
-    out.sql.reserve(s.size());
+std::string replacePlaceholders(std::string_view s,
+                                const std::function<std::string(const std::string&)>& replacement) {
+    std::string out;
+    out.reserve(s.size());
     auto isNameChar = [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
     };
@@ -18,17 +19,17 @@ PositionalSql toPositional(std::string_view s) {
                 j += (s[j] == c) ? 2 : 1;
             }
             j = std::min(j + 1, s.size());
-            out.sql.append(s.substr(i, j - i));
+            out.append(s.substr(i, j - i));
             i = j;
         } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
             size_t j = s.find('\n', i);
             j = j == std::string_view::npos ? s.size() : j;
-            out.sql.append(s.substr(i, j - i));
+            out.append(s.substr(i, j - i));
             i = j;
         } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
             size_t j = s.find("*/", i + 2);
             j = j == std::string_view::npos ? s.size() : j + 2;
-            out.sql.append(s.substr(i, j - i));
+            out.append(s.substr(i, j - i));
             i = j;
         } else if (c == ':' && i + 1 < s.size() && isNameChar(s[i + 1]) &&
                    !(i > 0 && isNameChar(s[i - 1]))) {
@@ -37,14 +38,22 @@ PositionalSql toPositional(std::string_view s) {
             std::string name(s.substr(i + 1, j - i - 1));
             for (auto& ch : name)
                 ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-            out.names.push_back(std::move(name));
-            out.sql += '?';
+            out += replacement(name);
             i = j;
         } else {
-            out.sql += c;
+            out += c;
             ++i;
         }
     }
+    return out;
+}
+
+PositionalSql toPositional(std::string_view s) {
+    PositionalSql out;
+    out.sql = replacePlaceholders(s, [&](const std::string& name) {
+        out.names.push_back(name);
+        return std::string("?");
+    });
     return out;
 }
 

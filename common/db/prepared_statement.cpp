@@ -8,6 +8,7 @@
 #include "db/fb_api.h"
 #include "db/named_params.h"
 #include "db/param_binder.h"
+#include "db/statement_trace.h"
 #include "text/encoding.h"
 
 namespace quor::db {
@@ -21,8 +22,10 @@ struct AutocommitAttachment {
     Ref<IAttachment> attachment;
     Ref<ITransaction> transaction;
     fb::WireText wire;
+    std::string password;  // for the statement trace, which never writes it
 
-    explicit AutocommitAttachment(const ConnectionParams& params) : wire(params) {}
+    explicit AutocommitAttachment(const ConnectionParams& params)
+        : wire(params), password(params.password) {}
     AutocommitAttachment(const AutocommitAttachment&) = delete;
     AutocommitAttachment& operator=(const AutocommitAttachment&) = delete;
     ~AutocommitAttachment() {
@@ -73,13 +76,15 @@ struct PreparedStatement::Impl : AutocommitAttachment {
 PreparedStatement::PreparedStatement(const ConnectionParams& params, const std::string& sql)
     : sql_(sql), impl_(std::make_unique<Impl>(params)) {
     impl_->open(params);
-    fb::guard(sql, [&] { impl_->prepare(sql); });
+    traced({StatementTrace::Path::Prepare, sql_, nullptr, impl_->password},
+           [&] { fb::guard(sql, [&] { impl_->prepare(sql); }); });
 }
 
 PreparedStatement::~PreparedStatement() = default;
 
 void PreparedStatement::execute(const Params& values) {
-    fb::guard(sql_, [&] { impl_->execute(values); });
+    traced({StatementTrace::Path::Prepared, sql_, &values, impl_->password},
+           [&] { fb::guard(sql_, [&] { impl_->execute(values); }); });
 }
 
 struct ImmediateSession::Impl : AutocommitAttachment {
@@ -108,7 +113,8 @@ ImmediateSession::ImmediateSession(const ConnectionParams& params)
 ImmediateSession::~ImmediateSession() = default;
 
 void ImmediateSession::execute(const std::string& sql) {
-    fb::guard(sql, [&] { impl_->execute(sql); });
+    traced({StatementTrace::Path::Session, sql, nullptr, impl_->password},
+           [&] { fb::guard(sql, [&] { impl_->execute(sql); }); });
 }
 
 }  // namespace quor::db

@@ -8,6 +8,7 @@
 #include "cli/console_operator.h"
 #include "cli/run_summary.h"
 #include "cli/terminal_operator.h"
+#include "db/statement_trace.h"
 #include "installation/etapas_instalacao.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
@@ -163,6 +164,10 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     app.add_flag("--verbose", options.verbose,
                  "With --no-gui: also print the backup service's messages of the database copy "
                  "on standard error");
+    app.add_option("--trace-sql", options.traceSql,
+                   "Write every statement sent to the database, with its outcome and time, to "
+                   "FILE: an isql script that replays them (headless runs)")
+        ->type_name("FILE");
     auto* plan = app.add_flag("--plan", options.plan,
                               "Print the alignment gates an update would run; changes nothing");
     auto* migrate = app.add_flag("--migrate-cost-centres", options.migrateCostCentres,
@@ -189,6 +194,13 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
 int runHeadless(const LaunchOptions& options, const ConsoleStreams& console) {
     std::ostream& err = console.err;
     ConsoleOperator op(console.out, err);
+    std::optional<db::StatementTrace> trace;
+    try {
+        if (options.traceSql) trace.emplace(*options.traceSql);
+    } catch (const std::exception& e) {
+        err << "Release: " << e.what() << '\n';
+        return kExitUso;
+    }
     if (options.importIbpt)
         return runImportIbpt(options.installDir.value_or(defaultInstallFolder()),
                              options.releaseDir.value_or(pastaReleasePadrao()), op);

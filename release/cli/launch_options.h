@@ -13,6 +13,7 @@ struct LaunchOptions {
     bool noBackup = false;                  // clears cbxExecutarBackup
     std::vector<std::string> skipPrograms;  // programs to leave out, "NFe" or "CbxNFe"
     bool verbose = false;  // headless: the database copy's service messages on standard error
+    std::optional<std::string> traceSql;  // the statement trace's file (headless runs)
     // Maintenance actions; each runs alone instead of the update.
     bool plan = false;
     bool migrateCostCentres = false;

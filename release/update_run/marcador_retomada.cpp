@@ -52,11 +52,11 @@ std::optional<MarcadorRetomada> leMarcadorRetomada(const std::string& destino) {
 }
 
 void gravaMarcadorRetomada(const std::string& destino, const MarcadorRetomada& m) {
-    platform::writeFileAtomic(destino + kArquivo, std::string("[") + kSecao +
-                                                      "]\nBANCO=" + m.banco +
-                                                      "\nBUILD=" + std::to_string(m.build) +
-                                                      "\nGATE=" + std::to_string(m.gate) +
-                                                      "\nSENTENCAS=" + m.sentencas + "\n");
+    // SENTENCAS last and without a line break after it: outcomes are appended to it.
+    platform::writeFileAtomic(
+        destino + kArquivo, std::string("[") + kSecao + "]\nBANCO=" + m.banco +
+                                "\nBUILD=" + std::to_string(m.build) +
+                                "\nGATE=" + std::to_string(m.gate) + "\nSENTENCAS=" + m.sentencas);
 }
 
 void avancaMarcadorRetomada(const std::string& destino, const MarcadorRetomada& marcador) {
@@ -68,6 +68,30 @@ void avancaMarcadorRetomada(const std::string& destino, const MarcadorRetomada& 
 void removeMarcadorRetomada(const std::string& destino) {
     std::error_code ec;
     std::filesystem::remove(destino + kArquivo, ec);
+}
+
+DiarioRetomada::DiarioRetomada(std::string destino, MarcadorRetomada marcador)
+    : destino_(std::move(destino)), marcador_(std::move(marcador)) {}
+
+void DiarioRetomada::sentencas(const std::string& resultados) {
+    const bool umaMais = anexavel_ && resultados.size() == marcador_.sentencas.size() + 1 &&
+                         resultados.starts_with(marcador_.sentencas);
+    marcador_.sentencas = resultados;
+    if (!umaMais) return reescreve();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(destino_ + kArquivo, ec))
+        platform::appendToFile(destino_ + kArquivo, resultados.substr(resultados.size() - 1));
+}
+
+void DiarioRetomada::gateConcluido(int numero) {
+    marcador_.gate = numero;
+    marcador_.sentencas.clear();
+    reescreve();
+}
+
+void DiarioRetomada::reescreve() {
+    avancaMarcadorRetomada(destino_, marcador_);
+    anexavel_ = true;
 }
 
 }  // namespace quor::release

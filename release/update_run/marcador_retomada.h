@@ -31,4 +31,25 @@ void gravaMarcadorRetomada(const std::string& destino, const MarcadorRetomada& m
 void avancaMarcadorRetomada(const std::string& destino, const MarcadorRetomada& marcador);
 void removeMarcadorRetomada(const std::string& destino);
 
+// The marker as the alignment moves it on, when there is one. A statement's outcome is appended
+// to the file (SENTENCAS is its last value) without waiting for the disk: a killed run or a lost
+// server still finds it, a system crash may lose it and that statement is sent again. A
+// rewrite of the whole marker, which a finished gate makes, is flushed. (Flushing after every
+// statement took most of a whole update's time.)
+class DiarioRetomada {
+public:
+    DiarioRetomada(std::string destino, MarcadorRetomada marcador);
+    // The outcomes of the gate under way so far, as the statement runner's journal reports them.
+    void sentencas(const std::string& resultados);
+    // The gate's content finished.
+    void gateConcluido(int numero);
+
+private:
+    void reescreve();
+
+    std::string destino_;
+    MarcadorRetomada marcador_;
+    bool anexavel_ = false;  // the file holds marcador_ as this diary last wrote it
+};
+
 }  // namespace quor::release

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "db/statement_trace.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -199,6 +200,7 @@ bool UpdateRun::IniciaIntalacao() {
         ~FechaRegistro() { registro.close(); }
     } fechaRegistro{registro_};
     etapa(EtapaExecucao::Verificacao);
+    db::traceMark("stage: pre-check");
     const bool podeAtualizar = PodeAtualizar();
     if (!podeAtualizar) {
         caixaErro(op_, "Esta release só pode ser usada apartir da build 9100\r\nBuild atual: " +
@@ -209,17 +211,24 @@ bool UpdateRun::IniciaIntalacao() {
             const std::string texto = "Executando Cópia de Segurança do banco de dados ...";
             op_.progress(texto);
             op_.logLine(texto);
+            db::traceMark("stage: database copy");
             stages_->databaseCopy(stageContext());
         }
         etapa(EtapaExecucao::FechaProgramas);
         stages_->closePrograms(stageContext());
         etapa(EtapaExecucao::Implantacao);
+        db::traceMark("stage: stop programs");
+        stages_->closePrograms(stageContext());
+        db::traceMark("stage: deploy");
         stages_->deploy(stageContext());
         etapa(EtapaExecucao::Alinhamento);
-        // Until the alignment has walked every gate, the marker keeps the build read here.
+        // Until the alignment has walked every gate, the marker keeps the build read here (and,
+        // for a resumed run, where the interrupted one stopped, should this one stop too).
         gravaMarcadorRetomada(state_.Destino,
-                              {bancoDoMarcador(data_.databaseName()), state_.aBuildNoBanco});
+                              {bancoDoMarcador(data_.databaseName()), state_.aBuildNoBanco,
+                               gateRetomada_, sentencasRetomada_});
         try {
+            db::traceMark("stage: build number");
             UpdateVersaoBanco(runner_, std::to_string(state_.aBuildNova));
             op_.progress("Alinha banco de dados ...");
             AlinhaBancoDados(observadorGates);
@@ -231,6 +240,7 @@ bool UpdateRun::IniciaIntalacao() {
         }
         removeMarcadorRetomada(state_.Destino);
         etapa(EtapaExecucao::ServicoPix);
+        db::traceMark("stage: PIX service and end");
         stages_->startPixService(stageContext());
         op_.pause(std::chrono::milliseconds(500));
     }
@@ -240,23 +250,19 @@ bool UpdateRun::IniciaIntalacao() {
 
 void UpdateRun::AlinhaBancoDados(const GateObserver& observer) {
     StepContext ctx = stepContext();
-    MarcadorRetomada marcador{bancoDoMarcador(data_.databaseName()), state_.aBuildNoBanco,
-                              gateRetomada_};
     // The marker follows the run statement by statement: a resumed run starts inside the gate
     // that was under way, without sending again what the database had accepted.
+    DiarioRetomada diario(state_.Destino, {bancoDoMarcador(data_.databaseName()),
+                                           state_.aBuildNoBanco, gateRetomada_});
     std::string replay = sentencasRetomada_;
     const auto inicio = [&](const Gate& gate) {
-        runner_.startJournal(std::exchange(replay, {}), [&](const std::string& sentencas) {
-            marcador.sentencas = sentencas;
-            avancaMarcadorRetomada(state_.Destino, marcador);
-        });
+        db::traceMark("gate " + std::to_string(gate.numero) + ": " + gate.textoComparacao() + ' ' +
+                      gate.nome);
+        runner_.startJournal(std::exchange(replay, {}),
+                             [&](const std::string& sentencas) { diario.sentencas(sentencas); });
         if (observer) observer(gate);
     };
-    const auto concluido = [&](const Gate& gate) {
-        marcador.gate = gate.numero;
-        marcador.sentencas.clear();
-        avancaMarcadorRetomada(state_.Destino, marcador);
-    };
+    const auto concluido = [&](const Gate& gate) { diario.gateConcluido(gate.numero); };
     try {
         release::AlinhaBancoDados(ctx, state_.aBuildNoBanco, inicio, gateRetomada_, concluido);
     } catch (...) {
