@@ -22,6 +22,7 @@
 #include "sample_installation.h"
 #include "support/temp_dir.h"
 #include "support/test_database.h"
+#include "support/text_file.h"
 #include "trace_replay.h"
 
 namespace {
@@ -31,16 +32,8 @@ namespace fs = std::filesystem;
 
 constexpr double kTarget = 1.10;
 
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-long long occurrences(const std::string& text, const std::string& what) {
-    long long n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
+using quor::test::occurrences;
+using quor::test::slurp;
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

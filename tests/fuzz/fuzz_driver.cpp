@@ -6,6 +6,8 @@
 #include <iterator>
 #include <random>
 
+#include "text/encoding.h"
+
 namespace quor::fuzz {
 namespace {
 const std::string* currentInput = nullptr;
@@ -20,6 +22,14 @@ void fail(const char* what) {
                      currentInput->size());
     }
     std::abort();
+}
+
+std::optional<std::string> decodedText(const uint8_t* data, size_t size) {
+    try {
+        return text::decodeFileText(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const text::EncodingError&) {
+        return std::nullopt;
+    }
 }
 
 std::string withLfLineEnds(const std::string& s) {
@@ -42,28 +52,17 @@ std::string withLfLineEnds(const std::string& s) {
 namespace {
 
 std::string mutate(std::string s, std::mt19937& rng) {
-    static const std::string tokens[] = {";",
-                                         "\"",
-                                         "\"\"",
-                                         "=",
-                                         "[",
-                                         "]",
-                                         "\r",
-                                         "\n",
-                                         "\r\n",
-                                         "\x85",
-                                         "\xC3\xA3",
-                                         "\xFF\xFE",
-                                         "\xFE\xFF",
-                                         "\xEF\xBB\xBF",
-                                         " ",
-                                         "\t",
-                                         "1e999",
-                                         "nan",
-                                         "-",
-                                         ".",
-                                         ",",
-                                         std::string(1, '\0')};
+    static const std::string tokens[] = {";",        "\"",
+                                         "\"\"",     "=",
+                                         "[",        "]",
+                                         "\r",       "\n",
+                                         "\r\n",     "\x85",
+                                         "\xC3\xA3", "\xFF\xFE",
+                                         "\xFE\xFF", "\xEF\xBB\xBF",
+                                         " ",        "\t",
+                                         "1e999",    "nan",
+                                         "-",        ".",
+                                         ",",        std::string(1, '\0')};
     auto pick = [&](size_t n) { return n == 0 ? size_t{0} : size_t(rng() % n); };
     const int edits = 1 + int(rng() % 8);
     for (int e = 0; e < edits; ++e) {

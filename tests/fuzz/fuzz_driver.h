@@ -6,6 +6,7 @@
 // breaks and byte-order marks). Built with AddressSanitizer and UndefinedBehaviorSanitizer.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ std::vector<std::string> builtInSeeds();
 
 // Reports a broken invariant and aborts, so the loop stops at the input that broke it.
 [[noreturn]] void fail(const char* what);
+
+// A file's bytes as the readers decode them (byte-order mark, else Windows-1252); nullopt for
+// malformed UTF-16, which the readers report as an unreadable file.
+std::optional<std::string> decodedText(const uint8_t* data, size_t size);
 
 // Every line end (CR LF, lone CR, LF) as a single LF.
 std::string withLfLineEnds(const std::string& s);

@@ -13,13 +13,9 @@ std::vector<std::string> quor::fuzz::builtInSeeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::string text;
-    try {
-        text = quor::text::decodeFileText(bytes);
-    } catch (const quor::text::EncodingError&) {
-        return 0;  // malformed UTF-16: the reader reports the file as unreadable
-    }
+    const auto decoded = quor::fuzz::decodedText(data, size);
+    if (!decoded) return 0;  // malformed UTF-16: reported as an unreadable file
+    const std::string& text = *decoded;
     const IbptCsv csv = quor::release::parseIbptCsv(text);
     for (const auto& item : csv.itens) {
         const int kind = static_cast<int>(item.Tabela);

@@ -10,17 +10,15 @@ std::vector<std::string> quor::fuzz::builtInSeeds() {
             "INSERT INTO NCM_SH (CODIGO, DESCRICAO) VALUES ('01012100', 'Reprodutores');\r\n"
             "UPDATE PRODUTOS SET NCM = '01012100' WHERE NCM = '0101210';\r\n",
             "\xEF\xBB\xBFINSERT INTO T VALUES ('Ação');\n\nDELETE FROM T\r",
-            std::string("\xFF\xFE" "I\0N\0S\0\r\0\n\0", 12)};
+            std::string("\xFF\xFE"
+                        "I\0N\0S\0\r\0\n\0",
+                        12)};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::string text;
-    try {
-        text = quor::text::decodeFileText(bytes);
-    } catch (const quor::text::EncodingError&) {
-        return 0;  // malformed UTF-16: the loaders report the script as unreadable
-    }
+    const auto decoded = quor::fuzz::decodedText(data, size);
+    if (!decoded) return 0;  // malformed UTF-16: reported as an unreadable file
+    const std::string& text = *decoded;
     if (!quor::text::isValidUtf8(text)) fail("decoded text is not valid UTF-8");
     const auto lines = quor::text::splitLines(text);
     // Lines carry no line break, and joined again they give the text back (its line ends as LF,

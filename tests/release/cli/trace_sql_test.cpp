@@ -10,6 +10,7 @@
 #include "../update_run/update_run_fixture.h"
 #include "platform/process.h"
 #include "release_process.h"
+#include "support/text_file.h"
 #include "text/encoding.h"
 
 namespace quor::release::test {
@@ -17,16 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-long long occurrences(const std::string& text, const std::string& what) {
-    long long n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
+using quor::test::occurrences;
+using quor::test::slurp;
 
 // The trace's records with this outcome ("-- #N refused 1.234 ms...").
 long long records(const std::string& trace, const std::string& outcome) {
