@@ -215,10 +215,9 @@ bool UpdateRun::IniciaIntalacao() {
             stages_->databaseCopy(stageContext());
         }
         etapa(EtapaExecucao::FechaProgramas);
-        stages_->closePrograms(stageContext());
-        etapa(EtapaExecucao::Implantacao);
         db::traceMark("stage: stop programs");
         stages_->closePrograms(stageContext());
+        etapa(EtapaExecucao::Implantacao);
         db::traceMark("stage: deploy");
         stages_->deploy(stageContext());
         etapa(EtapaExecucao::Alinhamento);
