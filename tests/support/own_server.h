@@ -2,6 +2,10 @@
 // A Firebird server of one test's own (scripts/firebird-server.sh in a temporary folder, on a
 // port of its own), for tests that stop and restart it without touching the server the other
 // tests share. Stopped by its pid when the object goes.
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <stdexcept>
@@ -40,6 +44,19 @@ public:
         platform::ProcessOptions options;
         options.timeLimit = std::chrono::seconds(60);
         platform::runAndWait({"/usr/bin/bash", script(), "stop", dir_.path().string()}, options);
+    }
+    // Ends it at once (SIGKILL to its recorded pid), as a server that goes away mid-run, and
+    // waits until it is gone.
+    void kill() {
+        std::ifstream in(dir_ / "firebird.pid");
+        pid_t pid = 0;
+        if (!(in >> pid) || pid <= 0) return;
+        std::error_code ec;
+        if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec) !=
+            "/usr/sbin/firebird")
+            return;
+        ::kill(pid, SIGKILL);
+        for (int i = 0; i < 1000 && ::kill(pid, 0) == 0; ++i) ::usleep(10000);
     }
     const std::string& port() const { return port_; }
 

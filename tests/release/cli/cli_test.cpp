@@ -217,7 +217,7 @@ TEST(Headless, a_server_stopped_halfway_ends_the_run_and_the_next_run_finishes_t
     Installation inst(options);
     const Captured first = runRelease({"--no-gui", "--install-dir", inst.installDir(),
                                        "--release-dir", inst.releaseDir(), "--no-backup"},
-                                      "Release 9117 1 ", [&] { server.stop(); });
+                                      "Release 9117 1 ", [&] { server.kill(); });
     EXPECT_EQ(first.exitCode, 1) << first.err;
     EXPECT_NE(first.err.find("Erro: A atualização não foi concluída: "), std::string::npos)
         << first.err;
