@@ -21,6 +21,7 @@
 #include "sample_installation.h"
 #include "support/temp_dir.h"
 #include "support/test_database.h"
+#include "support/text_file.h"
 #include "update_run/update_run.h"
 
 namespace quor::agent::test {
@@ -131,10 +132,7 @@ private:
 };
 
 inline std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return quor::test::slurp(file);
 }
 
 inline void writeAll(const fs::path& file, const std::string& content,

@@ -9,6 +9,7 @@
 #include "db/connection.h"
 #include "sample_installation.h"
 #include "support/temp_dir.h"
+#include "support/text_file.h"
 
 namespace quor::sample {
 namespace {
@@ -18,9 +19,7 @@ using release::test::Captured;
 using release::test::runRelease;
 
 bool sameContent(const fs::path& a, const fs::path& b) {
-    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(x), {}) ==
-           std::string(std::istreambuf_iterator<char>(y), {});
+    return quor::test::slurp(a) == quor::test::slurp(b);
 }
 
 TEST(SampleRelease, an_update_from_it_deploys_every_kind_of_file_and_loads_the_reference_data) {

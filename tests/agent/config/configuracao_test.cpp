@@ -7,6 +7,7 @@
 #include "config/extra_controller.h"
 #include "platform/ini_file.h"
 #include "support/temp_dir.h"
+#include "support/text_file.h"
 
 namespace quor::agent {
 namespace {
@@ -14,8 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return quor::test::slurp(file);
 }
 
 struct IniCase {
