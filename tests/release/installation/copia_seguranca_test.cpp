@@ -172,7 +172,7 @@ TEST_P(HeadlessRun, from_9150_shows_the_run_log_on_stdout_and_the_labels_on_stde
     quor::test::TempDir desktop;
     OwnChildren children;
     OwnProcessList processes(children);
-    const pid_t talao = children.start("Talao.exe");
+    const pid_t talao = children.start("Talao.exe", installation.sample.installDir);
     std::ostringstream out, err;
     ConsoleOperator op(out, err);
     EtapasInstalacao etapas(&processes, [&err](const std::string& l) { err << l << '\n'; });
@@ -218,7 +218,7 @@ TEST_P(HeadlessRun, from_9150_shows_the_run_log_on_stdout_and_the_labels_on_stde
     EXPECT_GT(std::count_if(stderrLines.begin(), stderrLines.end(), isServiceLine), 10);
 
     EXPECT_TRUE(fs::exists(installation.sample.installDir / "Quor.fbk"));
-    EXPECT_EQ(children.endSignal(talao), SIGKILL);
+    EXPECT_EQ(children.stoppedBy(talao), SIGTERM);
     EXPECT_EQ(installation.storedBuild(), 9175);
 }
 
