@@ -1,12 +1,16 @@
 // The database layer against the real server and the embedded engine.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <future>
 
 #include "db/connection.h"
 #include "db/named_params.h"
 #include "db/service_backup.h"
 #include "db/sql_script.h"
+#include "platform/termination_signal.h"
 #include "support/tcp_proxy.h"
 #include "support/test_database.h"
 
@@ -171,6 +175,30 @@ TEST(ServiceBackup, VerboseLinesArriveAndTheFileIsWritten) {
 
     request.database = (tdb.dir() / "nowhere.fdb").string();
     EXPECT_THROW(db::runServiceBackup(request, [](const std::string&) {}), DbError);
+}
+
+// The client library has its own handlers for SIGINT and SIGTERM once a database was used; they
+// must neither shut the connections down nor keep the program's own handling from running.
+TEST(Signals, ATerminationSignalReachesTheProgramAndLeavesTheConnectionsUp) {
+    for (const Engine engine : {Engine::Server, Engine::Embedded}) {
+        SCOPED_TRACE(engine == Engine::Server ? "server" : "embedded");
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(strsignal(signal));
+            TestDatabase tdb(engine);
+            tdb.connection().execute("CREATE TABLE T (ID INTEGER)");
+            std::promise<void> received;
+            {
+                platform::TerminationSignalWatch watch([&] { received.set_value(); }, 0,
+                                                       std::chrono::hours(1));
+                ::raise(signal);
+                ASSERT_EQ(received.get_future().wait_for(std::chrono::seconds(5)),
+                          std::future_status::ready);
+            }
+            tdb.connection().execute("INSERT INTO T VALUES (1)");
+            EXPECT_EQ(tdb.connection().scalar("SELECT COUNT(*) FROM T")->asInt(), 1);
+            EXPECT_EQ(tdb.connect("UTF8")->scalar("SELECT COUNT(*) FROM T")->asInt(), 1);
+        }
+    }
 }
 
 TEST(SqlText, PlaceholdersOutsideQuotesAndCommentsBecomePositional) {
