@@ -18,7 +18,7 @@ namespace quor::platform {
 class TerminationSignalWatch {
 public:
     TerminationSignalWatch(std::function<void()> onSignal, int exitCode,
-                           std::chrono::milliseconds grace = std::chrono::seconds(4));
+                           std::chrono::milliseconds grace = std::chrono::seconds(3));
     ~TerminationSignalWatch();
     TerminationSignalWatch(const TerminationSignalWatch&) = delete;
     TerminationSignalWatch& operator=(const TerminationSignalWatch&) = delete;
