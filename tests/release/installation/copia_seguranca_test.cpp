@@ -1,6 +1,7 @@
 #include "installation/copia_seguranca.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -104,6 +105,11 @@ TEST_P(CopiaSegurancaEngines, copy_writes_a_backup_beside_the_database_that_gbak
 
     const fs::path backup = installation.sample.installDir / "Quor.fbk";
     ASSERT_TRUE(fs::exists(backup));
+    // The whole shop in one file: nobody else may read it. A server running as a user of its own
+    // gets the file only from a program run as root; otherwise it creates the file itself.
+    if (GetParam() == Engine::Embedded || ::geteuid() == 0)
+        EXPECT_EQ(fs::status(backup).permissions() & (fs::perms::group_all | fs::perms::others_all),
+                  fs::perms::none);
     quor::test::TempDir restoreDir;
     EXPECT_EQ(restoredBuild(backup, restoreDir.path(), GetParam()), 9150);
 }
