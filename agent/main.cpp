@@ -17,6 +17,7 @@
 #include "jobs/backup_status.h"
 #include "jobs/envio_mensal_xml.h"
 #include "jobs/restore_check.h"
+#include "platform/termination_signal.h"
 #include "schedule/run_headless.h"
 #if defined(QUOR_WITH_GUI) && __has_include("ui/run_window.h")
 #define COFREX_HAS_WINDOW 1
@@ -129,10 +130,17 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     if (statusWanted) return status(maxAgeHours);
-    if (verifyOption->count() > 0) return verify(verifyArchive);
-    if (backup) return backupNow();
-    if (archive) return archiveNow();
-    if (noGui) return quor::agent::schedule::runHeadless();
+    const bool oneShot = backup || archive || verifyOption->count() > 0;
+    if (noGui && !oneShot) return quor::agent::schedule::runHeadless();
+    if (oneShot) {
+        // A one-shot action ends at once on a termination signal, as failed, leaving no scratch
+        // folder behind.
+        quor::platform::TerminationSignalWatch endOnSignal({}, kExitFailed,
+                                                           std::chrono::milliseconds(0));
+        if (verifyOption->count() > 0) return verify(verifyArchive);
+        if (backup) return backupNow();
+        return archiveNow();
+    }
 #ifdef COFREX_HAS_WINDOW
     return quor::agent::ui::runWindow(argc, argv);
 #else

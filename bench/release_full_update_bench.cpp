@@ -20,6 +20,7 @@
 #include "db/connection.h"
 #include "measured_child.h"
 #include "sample_installation.h"
+#include "support/processes_under.h"
 #include "support/temp_dir.h"
 #include "support/test_database.h"
 #include "support/text_file.h"
@@ -39,26 +40,6 @@ double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// The update stops every program of the suite on the machine and clears the desktop's
-// shortcuts: it runs in a process namespace of its own, as in the tests and the demo.
-std::vector<std::string> sandbox(const fs::path& dir) {
-    std::vector<std::string> prefix{"unshare", "--pid", "--fork", "--mount-proc",
-                                    "--kill-child=SIGKILL"};
-    if (geteuid() != 0) prefix.insert(prefix.begin() + 1, {"--user", "--map-root-user"});
-    prefix.push_back("--");
-    auto probe = prefix;
-    probe.push_back("true");
-    try {
-        if (bench::runMeasured(probe, dir / "probe.out", dir / "probe.err").exitCode == 0)
-            return prefix;
-    } catch (const std::exception&) {
-    }
-    fmt::print(stderr,
-               "note: no process namespace here; the update stops the suite's programs "
-               "on this machine\n");
-    return {};
 }
 
 // What the update left in a database: its structure's counts and the stored build.
@@ -117,7 +98,7 @@ Bench prepare(const fs::path& root) {
     b.replay.database = db::ConnectionParams::composeDatabase(options.host, options.port,
                                                               (copies / "replay.fdb").string());
     fs::create_directories(root / "home");
-    b.ourCommand = sandbox(root);
+    // The update stops only the programs of its own installation.
     b.ourCommand.insert(
         b.ourCommand.end(),
         {std::string(QUOR_BINARY_DIR) + "/release/Release", "--no-gui", "--no-backup",
@@ -134,6 +115,7 @@ Round runRound(const Bench& b) {
     r.ours =
         bench::runMeasured(b.ourCommand, root / "release.out", root / "release.err",
                            {"HOME=" + (root / "home").string(), "QUOR_DB_PASSWORD=" + b.password});
+    quor::test::endProcessesUnder(b.inst.installDir);  // the PIX service the update started
     if (r.ours.exitCode != 0)
         throw std::runtime_error(fmt::format("Release exited with {}:\n{}", r.ours.exitCode,
                                              slurp(root / "release.err")));

@@ -21,37 +21,36 @@ echo "=== Sample installation"
 echo "release folder: $(find "$DEMO/release" -type f | wc -l) files:" \
     "$(ls "$DEMO/release" | head -12 | tr '\n' ' ')..."
 
-# An update stops every program of the suite on the machine and clears the suite's desktop
-# shortcuts: the demo runs in a process namespace and a home folder of its own, so it touches
-# nothing outside its sample (and whatever it started ends with it).
+# The update stops only the programs that run from the installation it updates, so the demo
+# needs no sandbox; it clears the suite's desktop shortcuts, so it gets a home folder of its own.
 mkdir -p "$DEMO/home/Desktop"
-sandbox=(unshare --pid --fork --kill-child --mount-proc)
-[ "$(id -u)" -eq 0 ] || sandbox=(unshare --user --map-root-user --pid --fork --kill-child --mount-proc)
-"${sandbox[@]}" true 2>/dev/null || {
-    echo "note: no process namespace here; the update stops the suite's programs on this machine" >&2
-    sandbox=()
-}
+export HOME="$DEMO/home" XDG_CONFIG_HOME="$DEMO/home/.config"
 
-# Inside the sandbox: three of the suite's programs run, the update stops and replaces them.
-inside='
-running() { for p in /proc/[0-9]*; do n=$(readlink "$p/exe" 2>/dev/null) || continue;
-    case "$n" in "$QUOR"/*) printf "%s " "${n##*/}";; esac; done; echo; }
-for p in Quor Talao Vitrine; do ("$QUOR/$p" &); done
+# The processes running from the sample installation: "pid name" lines.
+ours() {
+    for p in /proc/[0-9]*; do
+        n=$(readlink "$p/exe" 2>/dev/null) || continue
+        case "$n" in "$QUOR"/*) echo "${p#/proc/} ${n##*/}" ;; esac
+    done
+}
+running() { ours | awk '{printf "%s ", $2} END {print ""}'; }
+# Whatever still runs from the sample (the PIX service the update starts) ends with the demo.
+end_ours() { ours | while read -r pid _; do kill -TERM "$pid" 2>/dev/null || true; done; }
+trap end_ours EXIT
+
+# Three of the suite's programs run; the update stops and replaces them.
+for p in Quor Talao Vitrine; do "$QUOR/$p" >/dev/null & done
 sleep 0.5
 echo "=== Programs running before the update: $(running)"
 echo "=== Release --no-gui --install-dir $QUOR --release-dir $DEMO/release"
-"$RELEASE" --no-gui --install-dir "$QUOR" --release-dir "$DEMO/release" >"$RUNLOG"
-status=$?
-echo "=== Programs running after the update: $(running)(the PIX service is started by the update)"
-exit $status'
 set +e
-"${sandbox[@]}" env HOME="$DEMO/home" XDG_CONFIG_HOME="$DEMO/home/.config" QUOR="$QUOR" DEMO="$DEMO" \
-    RUNLOG="$RUNLOG" RELEASE="$BUILD/release/Release" bash -c "$inside"
+"$BUILD/release/Release" --no-gui --install-dir "$QUOR" --release-dir "$DEMO/release" >"$RUNLOG"
 status=$?
 set -e
+echo "=== Programs running after the update: $(running)(the PIX service is started by the update)"
 
 echo "=== Run log: $(wc -l <"$RUNLOG") lines in $RUNLOG; its main parts:"
-grep -E "^Build do banco|^Excluido|^Atualizando|^Copiando|^Arquivo não encontrado|^Retomando" \
+grep -E "^Build do banco|^Programa|^Excluido|^Atualizando|^Copiando|^Arquivo não encontrado|^Retomando" \
     "$RUNLOG" | head -40
 echo "  ... the reference data the alignment loads:"
 grep -E "Inseridos|Insert CodigosBeneficioFiscal|carregando sql|Limpando Tabela" "$RUNLOG" |
@@ -64,7 +63,7 @@ echo "=== Desktop shortcuts: $(ls "$DEMO/home/Desktop" 2>/dev/null | tr '\n' ' '
 [ "$status" -eq 0 ] || { echo "--- Release exit status $status; the installation stays in $DEMO"; exit "$status"; }
 
 echo "=== Release --no-gui --import-ibpt (the IBPT tables of the 27 states; rows per state)"
-"${sandbox[@]}" env HOME="$DEMO/home" "$BUILD/release/Release" --no-gui --install-dir "$QUOR" \
+"$BUILD/release/Release" --no-gui --install-dir "$QUOR" \
     --release-dir "$DEMO/release" --import-ibpt >"$DEMO/import-ibpt.log"
 echo "SELECT UF, COUNT(*) FROM IBPT GROUP BY UF;" |
     isql-fb -q -user SYSDBA "$QUOR/Quor.fdb" | awk 'NF == 2 && $2 ~ /^[0-9]+$/ {printf "  %s %s", $1, $2} END {print ""}'

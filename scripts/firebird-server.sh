@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The tests' own Firebird 3 server: started from the Debian package's binaries with a root folder
 # of its own (configuration, security database, lock and temporary folders) under DIR, bound to
-# 127.0.0.1 on a port of its own, and stopped by the pid it recorded. The machine's own server,
-# its configuration and its passwords are never touched.
+# 127.0.0.1 on a port of its own, and stopped by the pid it recorded once that process proves to
+# be this server: it runs with DIR/root as its FIREBIRD folder, which no other server has. The
+# machine's own server, its configuration and its passwords are never touched.
 #
 # Usage: scripts/firebird-server.sh start|stop DIR
 #   start writes DIR/env.sh: the QUOR_TEST_DB_* and FIREBIRD* settings the tests need (source it).
@@ -22,12 +23,14 @@ PIDFILE=$dir/firebird.pid
 
 port_open() { (exec 3<>"/dev/tcp/$HOST/$1") 2>/dev/null; }
 
-# The pid in PIDFILE when it is still our server process.
+# The pid in PIDFILE when it is still our server process: the server's executable (which the
+# machine's own server runs too) started with our root folder in its environment.
 our_pid() {
     [ -f "$PIDFILE" ] || return 1
     local pid
     pid=$(cat "$PIDFILE")
-    [ -n "$pid" ] && [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$SERVER" ] || return 1
+    [[ "$pid" =~ ^[0-9]+$ ]] && [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$SERVER" ] || return 1
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "FIREBIRD=$dir/root" || return 1
     echo "$pid"
 }
 
@@ -35,8 +38,8 @@ stop_server() {
     local pid
     pid=$(our_pid) || { rm -f "$PIDFILE"; return 0; }
     kill -TERM "$pid" 2>/dev/null || true
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null || true
+    for _ in $(seq 100); do our_pid >/dev/null || break; sleep 0.1; done
+    if our_pid >/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
     rm -f "$PIDFILE"
 }
 

@@ -177,6 +177,9 @@ void BackupRun::run() {
                                escapeControl(quoted(database) + " " + quoted(backupFile.string())));
 
     backupFile_ = backupFile;
+    // The copy holds the whole shop: the tool writes into a file already private to us, made
+    // anew (a link of that name is removed, never written through).
+    { const platform::PrivateFile created(backupFile); }
     // The tool's own error lines say why it failed (database down, wrong path, no rights).
     const ToolErrors toolErrors(out / (prefix + "_gbak.err"));
     const auto result =

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <mutex>
-#include <random>
 
 #include "config/agent_files.h"
 #include "config/configuracao.h"
@@ -12,6 +11,8 @@
 #include "db/connection_params.h"
 #include "jobs/backup_job.h"
 #include "jobs/backup_status.h"
+#include "platform/files.h"
+#include "platform/termination_signal.h"
 #include "zip/zip_archive.h"
 
 namespace quor::agent {
@@ -20,26 +21,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch folder the database server may create its file in (it runs as its own user), but
-// not list; removed with everything in it.
+// The test restore's scratch: a private folder with an unpredictable name (the backup is
+// extracted there, out of every other user's reach) holding the folder the restored database is
+// created in, which the database server (running as its own user) must be able to write. Both
+// are removed however the test ends, a termination signal included.
 class ScratchFolder {
 public:
-    ScratchFolder() {
-        std::random_device random;
-        path_ = fs::temp_directory_path() / fmt::format("cofrex-restauracao-{:08x}", random());
-        fs::create_directory(path_);
-        fs::permissions(path_, fs::perms::owner_all | fs::perms::group_write |
-                                   fs::perms::group_exec | fs::perms::others_write |
-                                   fs::perms::others_exec);
+    explicit ScratchFolder(bool throughServer)
+        : folder_(platform::makePrivateFolder(fs::temp_directory_path(), "cofrex-restauracao-")) {
+        database_ = folder_.path() / "base";
+        fs::create_directory(database_);
+        fs::permissions(database_, fs::perms::owner_all, fs::perm_options::replace);
+        if (!throughServer) return;
+        // The server gets into the private folder only by the name it is given.
+        fs::permissions(folder_.path(),
+                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec,
+                        fs::perm_options::replace);
+        if (platform::handToUser(database_, "firebird")) return;
+        // Not root: the server's user may create its file here but not touch others' (sticky).
+        fs::permissions(database_,
+                        fs::perms::owner_all | fs::perms::group_write | fs::perms::group_exec |
+                            fs::perms::others_write | fs::perms::others_exec |
+                            fs::perms::sticky_bit,
+                        fs::perm_options::replace);
     }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
+    const fs::path& path() const { return folder_.path(); }
+    const fs::path& databaseFolder() const { return database_; }
 
 private:
-    fs::path path_;
+    platform::RemovedOnTermination folder_;
+    fs::path database_;
 };
 
 fs::path chosenArchive(const TConfiguracaoVO& configuracao,
@@ -54,12 +65,12 @@ fs::path chosenArchive(const TConfiguracaoVO& configuracao,
 long restoreAndCount(const TConfiguracaoVO& configuracao, const fs::path& archive) {
     const auto entries = zip::listZip(archive);
     if (entries.size() != 1) throw AgentError("o arquivo não tem uma única entrada");
-    ScratchFolder scratch;
+    ScratchFolder scratch(!configuracao.FServidorIP.empty());
     const fs::path backup = scratch.path() / "copia.fbk";
     zip::extractZipEntry(archive, entries[0].name, backup);
-    const std::string database =
-        db::ConnectionParams::composeDatabase(configuracao.FServidorIP, configuracao.FServidorPorta,
-                                              (scratch.path() / "restauracao.fdb").string());
+    const std::string database = db::ConnectionParams::composeDatabase(
+        configuracao.FServidorIP, configuracao.FServidorPorta,
+        (scratch.databaseFolder() / "restauracao.fdb").string());
     const auto result = runBackupTool(configuracao, {"-c", backup.string(), database});
     if (!result.started) throw AgentError("falha ao iniciar processo do gbak");
     if (result.timedOut) throw AgentError("gbak.exe excedeu o tempo limite e foi encerrado");

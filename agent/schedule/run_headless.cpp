@@ -53,8 +53,8 @@ int runHeadless() {
     HeadlessAgent agent(actions, queue, agentTimeOfDay, std::cout, std::cerr,
                         [&queue] { queue.stop(); });
     {
-        // SIGTERM and SIGINT end the run.
-        platform::TerminationSignalWatch stopOnSignal([&queue] { queue.stop(); });
+        // SIGTERM, SIGINT and SIGHUP end the run (exit 0).
+        platform::TerminationSignalWatch stopOnSignal([&queue] { queue.stop(); }, 0);
         agent.start();
         queue.run();
     }

@@ -53,7 +53,7 @@ private:
     BackupSchedule schedule_;
 };
 
-// Runs the headless agent on the real clock until SIGTERM or SIGINT (exit 0), or until the
+// Runs the headless agent on the real clock until SIGTERM, SIGINT or SIGHUP (exit 0), or until the
 // start-up sequence ends on an error (exit 1, so a service manager restarts it later).
 int runHeadless();
 

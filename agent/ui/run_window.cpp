@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/termination_signal.h"
 #include "platform/user_dirs.h"
 #include "schedule/agent_actions.h"
 #include "ui/tfmain.h"
@@ -13,6 +14,9 @@ int runWindow(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Cofrex"));
     // The window spends its life hidden; an error box closing must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A termination signal closes the agent (exit 0), at once if its window thread is busy.
+    platform::TerminationSignalWatch closeOnSignal(
+        [&app] { QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection); }, 0);
     schedule::AgentActions actions;
     TFMainSetup setup;
     setup.actions = &actions;

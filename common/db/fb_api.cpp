@@ -12,10 +12,25 @@ namespace quor::db::fb {
 
 using namespace Firebird;
 
+namespace {
+
+// The client library answers SIGINT and SIGTERM itself once a database was used: it shuts down
+// every attachment ("connection shutdown") and refuses any later one, without ending the
+// program. This refusal of that shutdown leaves a signal to the program's own handling
+// (platform/termination_signal.h); a shutdown for exit() goes ahead.
+int refuseShutdownOnSignal(const int reason, const int, void*) {
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+
+}  // namespace
+
 IMaster* master() {
     static IMaster* m = [] {
         platform::useUtf8FileNames();  // database paths are UTF-8, whatever the locale
-        return fb_get_master_interface();
+        IMaster* loaded = fb_get_master_interface();
+        ISC_STATUS_ARRAY status;
+        fb_shutdown_callback(status, refuseShutdownOnSignal, fb_shut_confirmation, nullptr);
+        return loaded;
     }();
     return m;
 }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "db/named_params.h"
+#include "platform/files.h"
 #include "text/encoding.h"
 
 namespace quor::db {
@@ -149,17 +150,22 @@ StatementTrace::StatementTrace(const std::filesystem::path& file) {
     // Records are gathered in this buffer and written in large pieces.
     buffer_.resize(kBufferBytes);
     out_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    out_.open(file, std::ios::binary | std::ios::trunc);
+    // The statements carry the shop's data (users' rows among them): for the owner's eyes only,
+    // from the first byte, and never written through a symbolic link.
+    try {
+        const platform::PrivateFile privateFile(file);
+        out_.open(privateFile.openName(), std::ios::binary | std::ios::trunc);
+    } catch (const std::system_error& e) {
+        active.store(nullptr);
+        throw std::runtime_error("cannot write the statement trace " + file.string() + ": " +
+                                 e.code().message());
+    }
     if (!out_) {
         const int error = errno;
         active.store(nullptr);
         throw std::runtime_error("cannot write the statement trace " + file.string() + ": " +
                                  std::strerror(error));
     }
-    // The statements carry the shop's data (users' rows among them): for the owner's eyes only.
-    std::error_code ignored;
-    std::filesystem::permissions(
-        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ignored);
     write(fmt::format("{}-- Started {:%Y-%m-%d %H:%M:%S}.\nSET TERM {} ;\n", kHeader,
                       fmt::localtime(std::time(nullptr)), kTerminator));
 }

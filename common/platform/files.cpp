@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,12 +95,32 @@ std::string readFile(const fs::path& path) {
 }
 
 void appendToFile(const fs::path& path, std::string_view text) {
-    Fd f{openOrFail(path, O_WRONLY | O_APPEND | O_CREAT, "Cannot append to", 0644)};
+    Fd f{openOrFail(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, "Cannot append to", 0600)};
     writeAll(f.fd, text, "Cannot append to", path);
 }
 
-AtomicFileWriter::AtomicFileWriter(fs::path target, std::optional<fs::perms> perms)
-    : target_(resolveLink(target)), perms_(perms) {
+AtomicFileWriter::AtomicFileWriter(fs::path target, std::optional<fs::perms> perms,
+                                   bool privateFile)
+    : target_(privateFile ? target : resolveLink(target)), perms_(perms) {
+    if (privateFile) {
+        struct stat st {};
+        if (::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            throw std::runtime_error("Cannot write " + target_.string() +
+                                     ": it is a symbolic link");
+        // Whatever a library does with the temporary file (libzip replaces it by a file of the
+        // umask's mode), nobody else can reach it in this folder.
+        staging_ =
+            makePrivateFolder(target_.parent_path(), "." + target_.filename().string() + ".");
+        perms_ = fs::perms::owner_read | fs::perms::owner_write;
+        temp_ = staging_ / target_.filename();
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            const int err = errno;
+            ::rmdir(staging_.c_str());
+            fail("Cannot create", temp_, err);
+        }
+        return;
+    }
     // O_EXCL with a random name: never reuses a file another writer is filling.
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temp_ = target_;
@@ -112,6 +133,7 @@ AtomicFileWriter::AtomicFileWriter(fs::path target, std::optional<fs::perms> per
 AtomicFileWriter::~AtomicFileWriter() {
     if (fd_ >= 0) ::close(fd_);
     if (!committed_) ::unlink(temp_.c_str());
+    if (!staging_.empty()) ::rmdir(staging_.c_str());
 }
 
 void AtomicFileWriter::write(std::string_view data) {
@@ -123,7 +145,7 @@ void AtomicFileWriter::commit() {
     if (::close(fd) != 0) fail("Cannot write", target_);
 
     struct stat old {};
-    const bool replacing = ::stat(target_.c_str(), &old) == 0;
+    const bool replacing = staging_.empty() && ::stat(target_.c_str(), &old) == 0;
     // Only root can give the file back to its owner; anyone else keeps the file as their own.
     if (replacing) (void)::chown(temp_.c_str(), old.st_uid, old.st_gid);
     std::optional<mode_t> mode;
@@ -136,6 +158,7 @@ void AtomicFileWriter::commit() {
     syncFile(temp_);
     if (::rename(temp_.c_str(), target_.c_str()) != 0) fail("Cannot replace", target_);
     committed_ = true;
+    if (!staging_.empty()) ::rmdir(std::exchange(staging_, {}).c_str());
     syncFolder(target_.parent_path());
 }
 
@@ -155,6 +178,47 @@ void copyFileAtomic(const fs::path& src, const fs::path& dst) {
         writer.write({buffer.data(), n});
     }
     writer.commit();
+}
+
+PrivateFile::PrivateFile(const fs::path& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) fail("Cannot replace", path);
+    fd_ = openOrFail(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, "Cannot create", 0600);
+}
+
+PrivateFile::~PrivateFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string PrivateFile::openName() const {
+    return "/proc/self/fd/" + std::to_string(fd_);
+}
+
+namespace {
+
+// The ids of a system user; empty when not running as root or there is no such user.
+std::optional<std::pair<uid_t, gid_t>> rootMayHandTo(const std::string& user) {
+    if (::geteuid() != 0) return std::nullopt;
+    const passwd* entry = ::getpwnam(user.c_str());
+    if (!entry) return std::nullopt;
+    return std::pair{entry->pw_uid, entry->pw_gid};
+}
+
+}  // namespace
+
+bool PrivateFile::handTo(const std::string& user) {
+    const auto ids = rootMayHandTo(user);
+    return ids && ::fchown(fd_, ids->first, ids->second) == 0;
+}
+
+fs::path makePrivateFolder(const fs::path& parent, const std::string& prefix) {
+    std::string name = (parent / (prefix + "XXXXXX")).string();
+    if (!::mkdtemp(name.data())) fail("Cannot create a folder in", parent);
+    return name;
+}
+
+bool handToUser(const fs::path& path, const std::string& user) {
+    const auto ids = rootMayHandTo(user);
+    return ids && ::lchown(path.c_str(), ids->first, ids->second) == 0;
 }
 
 NoFollowCopy copyRegularFileNoFollow(const fs::path& src, const fs::path& dst) {

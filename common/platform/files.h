@@ -23,10 +23,14 @@ void copyFileAtomic(const std::filesystem::path& src, const std::filesystem::pat
 // a new file with a unique name beside the target, renamed over it only by commit(). Without
 // commit() the temporary file is removed. Permission bits: `perms` when given, else those of the
 // file being replaced, else the umask default.
+// A private writer (`privateFile`) is for shop data: the temporary file is made in a folder of
+// its own that only the owner can enter, ends up with mode 0600, and a target that is a symbolic
+// link is refused ("... is a symbolic link") instead of written through.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::filesystem::path target,
-                              std::optional<std::filesystem::perms> perms = {});
+                              std::optional<std::filesystem::perms> perms = {},
+                              bool privateFile = false);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -40,11 +44,40 @@ public:
 
 private:
     std::filesystem::path target_;
+    std::filesystem::path staging_;  // the private writer's own folder; empty otherwise
     std::filesystem::path temp_;
     std::optional<std::filesystem::perms> perms_;
     int fd_ = -1;
     bool committed_ = false;
 };
+
+// A new file for shop data, private to its owner from the first byte (mode 0600) and created
+// without following a symbolic link: a file or link already of that name is removed first (the
+// link itself, never what it points at). Throws std::system_error.
+class PrivateFile {
+public:
+    explicit PrivateFile(const std::filesystem::path& path);
+    ~PrivateFile();
+    PrivateFile(const PrivateFile&) = delete;
+    PrivateFile& operator=(const PrivateFile&) = delete;
+    // A name that opens this very file while the object lives, whatever becomes of its path (for
+    // streams that open by name).
+    std::string openName() const;
+    // Gives the file to the system user `user` (a database server that writes it) when the program
+    // runs as root and the user exists; false otherwise.
+    bool handTo(const std::string& user);
+
+private:
+    int fd_ = -1;
+};
+
+// A new folder under `parent` named `prefix` + six unpredictable characters, mode 0700. Throws
+// std::system_error.
+std::filesystem::path makePrivateFolder(const std::filesystem::path& parent,
+                                        const std::string& prefix);
+// Gives `path` to the system user `user` when the program runs as root and the user exists;
+// false otherwise.
+bool handToUser(const std::filesystem::path& path, const std::string& user);
 
 // Why copyRegularFileNoFollow left a source alone.
 enum class SourceRefusal { None, Missing, Link, NotRegular, Unreadable };

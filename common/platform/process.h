@@ -1,5 +1,6 @@
 #pragma once
-// Child processes started with an argument vector (never through a shell).
+// Child processes started with an argument vector (never through a shell). A child starts with
+// standard input on /dev/null and no other descriptor of ours than standard output and error.
 #include <chrono>
 #include <filesystem>
 #include <map>

@@ -41,16 +41,20 @@ public:
         if (options.workingDir) {
             posix_spawn_file_actions_addchdir_np(&actions_, options.workingDir->c_str());
         }
-        // A detached program outlives us and must not read our terminal.
-        if (detached) posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
+        // The child reads nothing of ours: a detached program outlives us, and one we wait for
+        // must not take the terminal's input.
+        posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
         if (options.quiet) {
             posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
             posix_spawn_file_actions_adddup2(&actions_, 1, 2);
         }
         if (options.errorFile) {
             posix_spawn_file_actions_addopen(&actions_, 2, options.errorFile->c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                                             O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
         }
+        // Nothing else we hold open reaches the child: not the database and lock files the
+        // database client opened, not the run log, not our pipes.
+        posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
 
         // The child starts with default signal handling and nothing blocked, whatever we use.
         posix_spawnattr_init(&attr_);

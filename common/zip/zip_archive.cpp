@@ -190,7 +190,8 @@ struct ZipWriter::Impl {
     std::string failedFile;
     zip_t* za = nullptr;
 
-    explicit Impl(fs::path path) : target(path), file(std::move(path)) {
+    // Archives hold shop data: private, never written through a symbolic link.
+    explicit Impl(fs::path path) : target(path), file(std::move(path), std::nullopt, true) {
         int code = 0;
         za = zip_open(file.tempPath().c_str(), ZIP_TRUNCATE, &code);
         if (!za) fail(libzipText(code));
@@ -284,7 +285,7 @@ void streamZipEntry(const fs::path& archive, const std::string& name,
 
 void extractZipEntry(const fs::path& archive, const std::string& name,
                      const fs::path& destination) {
-    platform::AtomicFileWriter out(destination);
+    platform::AtomicFileWriter out(destination, std::nullopt, true);
     Reader(archive).read(name, [&](std::string_view chunk) { out.write(chunk); });
     out.commit();
 }

@@ -12,6 +12,7 @@
 #include "installation/etapas_instalacao.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
+#include "platform/termination_signal.h"
 #include "plumbing/conversao.h"
 #include "reference_data/reference_data.h"
 #include "update_run/maintenance.h"
@@ -192,6 +193,9 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
 }
 
 int runHeadless(const LaunchOptions& options, const ConsoleStreams& console) {
+    // A termination signal stops the update before its next statement (it resumes next time);
+    // a program that has not ended a few seconds later ends at once, as interrupted.
+    platform::TerminationSignalWatch parada([] { pedeParada(); }, kExitFalha);
     std::ostream& err = console.err;
     ConsoleOperator op(console.out, err);
     std::optional<db::StatementTrace> trace;

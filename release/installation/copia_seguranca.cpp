@@ -1,7 +1,9 @@
 #include "installation/copia_seguranca.h"
 
 #include <filesystem>
+#include <system_error>
 
+#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "plumbing/data_module.h"
 
@@ -43,12 +45,35 @@ db::ServiceBackupRequest pedidoCopiaSeguranca(const std::string& aEnderecoBanco)
     return pedido;
 }
 
+namespace {
+
+// The copy holds the whole shop: it is created private (and never through a link of its name)
+// before the backup service writes into it; a server running as its own user gets it as its
+// own. Where that cannot be done the service creates the file itself. True when it was created.
+bool criaCopiaPrivada(const db::ServiceBackupRequest& pedido) {
+    try {
+        platform::PrivateFile copia(pedido.backupFile);
+        if (pedido.host.empty() || copia.handTo("firebird")) return true;
+    } catch (const std::system_error&) {
+    }
+    std::error_code ignorado;
+    fs::remove(pedido.backupFile, ignorado);
+    return false;
+}
+
+}  // namespace
+
 bool GerarBackup(const db::ServiceBackupRequest& pedido, CopiaSegurancaView& view) {
     view.HabilitarBotoes(false);
+    bool criada = false;
     try {
+        criada = criaCopiaPrivada(pedido);
         db::runServiceBackup(pedido, [&](const std::string& linha) { view.linhaProgresso(linha); });
         return true;
     } catch (const std::exception& e) {
+        // A copy that did not finish is no copy.
+        std::error_code ignorado;
+        if (criada) fs::remove(pedido.backupFile, ignorado);
         view.HabilitarBotoes(true);
         view.mensagem(
             {"Erro ao gerar backup!\r\n" + std::string(e.what()), "", MessageIcon::Error});

@@ -26,8 +26,8 @@ void EtapasInstalacao::ExecutaCopiaSeguranca(const StageContext& stage) {
     if (IniciarCopiaDeSeguranca(pedido, console)) copiaGravada_ = pedido.backupFile;
 }
 
-void EtapasInstalacao::closePrograms(const StageContext&) {
-    FechaExecutaveis(*processos_);
+void EtapasInstalacao::closePrograms(const StageContext& stage) {
+    FechaExecutaveis(stage.state.Destino, *processos_, stage.op);
 }
 
 void EtapasInstalacao::deploy(const StageContext& stage) {

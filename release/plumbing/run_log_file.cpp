@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace quor::release {
 
 namespace fs = std::filesystem;
@@ -31,8 +33,14 @@ std::optional<std::string> RunLogFile::open(const fs::path& installFolder,
     fs::path arquivo = pasta / (nome + ".log");
     for (int n = 2; fs::exists(arquivo, ec); ++n)
         arquivo = pasta / (nome + "_" + std::to_string(n) + ".log");
-    errno = 0;
-    file_.open(arquivo, std::ios::binary | std::ios::out | std::ios::trunc);
+    // The run log names the shop's data: private from the first byte, never through a link.
+    try {
+        const platform::PrivateFile privado(arquivo);
+        errno = 0;
+        file_.open(privado.openName(), std::ios::binary | std::ios::out | std::ios::trunc);
+    } catch (const std::system_error& e) {
+        return arquivo.string() + ": " + e.code().message();
+    }
     if (!file_) {
         file_ = std::ofstream();
         return arquivo.string() + ": " + motivoDoSistema();

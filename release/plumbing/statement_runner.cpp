@@ -1,6 +1,22 @@
 #include "plumbing/statement_runner.h"
 
+#include <ibase.h>
+
+#include <atomic>
+
 namespace quor::release {
+
+namespace {
+std::atomic<bool> paradaPedida{false};
+}  // namespace
+
+ParadaPedida::ParadaPedida()
+    : db::ConnectionLostError(
+          db::DbError("a atualização recebeu um pedido de parada", {isc_att_shutdown})) {}
+
+void pedeParada() {
+    paradaPedida.store(true);
+}
 
 StatementRunner::StatementRunner(std::function<db::Connection&()> connection, Operator& op)
     : connection_(std::move(connection)), op_(op) {}
@@ -89,6 +105,7 @@ void StatementRunner::execute(const std::string& sql, const db::Params& params) 
 }
 
 bool StatementRunner::send(const std::string& sql, const db::Params& params) {
+    if (paradaPedida.load()) throw ParadaPedida();
     if (recorded_ && outcomes_.size() < replay_.size() && replay_[outcomes_.size()] == '+') {
         note('+');
         return false;

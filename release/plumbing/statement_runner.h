@@ -22,6 +22,17 @@ struct StatementCount {
     long long refused = 0;
 };
 
+// The run was asked to stop (a termination signal) before its next statement. It passes every
+// guard as a lost connection does, so the run stops where it stands and the next one resumes.
+class ParadaPedida : public db::ConnectionLostError {
+public:
+    ParadaPedida();
+};
+
+// Asks every statement runner of the program to stop before its next statement: the statement
+// under way ends, the next throws ParadaPedida. Safe to call from any thread.
+void pedeParada();
+
 // A statement and the run-log line written after it succeeds (empty: no line).
 struct Logged {
     std::string sql;

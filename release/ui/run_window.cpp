@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include "cli/cli.h"
+#include "platform/termination_signal.h"
+#include "plumbing/statement_runner.h"
 #include "ui/copia_seguranca_etapas.h"
 
 namespace quor::release::ui {
@@ -20,6 +23,13 @@ ReleaseWindowSetup setupFromOptions(const LaunchOptions& options) {
 int runWindow(int argc, char** argv, const LaunchOptions& options) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Release"));
+    // A termination signal stops a run before its next statement and closes the window.
+    platform::TerminationSignalWatch parada(
+        [&app] {
+            pedeParada();
+            QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
+        },
+        kExitFalha);
     TFDataModule data;
     QtDialogs dialogs;
     // The installation's stages; the database copy shows its own window (TFCopiaSeguranca).

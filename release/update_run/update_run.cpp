@@ -28,6 +28,9 @@ const char* const kConectando = "Realizando conexão com banco de dados Quor.FDB
 const char* const kNaoConcluida =
     "A atualização não foi concluída: a conexão com o banco de dados foi perdida. Ela continua "
     "na próxima execução.\rErro: ";
+const char* const kParadaPedida =
+    "A atualização foi interrompida a pedido (sinal de término). Ela continua na próxima "
+    "execução.";
 const char* const kOutraAtualizacao =
     "Atualização interrompida, outra atualização já está em andamento nesta instalação: ";
 // The file of the installation folder whose lock marks a run in progress.
@@ -231,6 +234,11 @@ bool UpdateRun::IniciaIntalacao() {
             UpdateVersaoBanco(runner_, std::to_string(state_.aBuildNova));
             op_.progress("Alinha banco de dados ...");
             AlinhaBancoDados(observadorGates);
+        } catch (const ParadaPedida&) {
+            // The marker stays: the next run resumes where this one stopped.
+            interrompida_ = true;
+            caixaErro(op_, kParadaPedida);
+            return podeAtualizar;
         } catch (const db::ConnectionLostError& e) {
             // The marker stays: the next run resumes from the build read here.
             interrompida_ = true;

@@ -1,12 +1,18 @@
 // The database layer against the real server and the embedded engine.
 #include <gtest/gtest.h>
+#include <ibase.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <future>
+#include <utility>
 
 #include "db/connection.h"
 #include "db/named_params.h"
 #include "db/service_backup.h"
 #include "db/sql_script.h"
+#include "platform/termination_signal.h"
 #include "support/tcp_proxy.h"
 #include "support/test_database.h"
 
@@ -171,6 +177,58 @@ TEST(ServiceBackup, VerboseLinesArriveAndTheFileIsWritten) {
 
     request.database = (tdb.dir() / "nowhere.fdb").string();
     EXPECT_THROW(db::runServiceBackup(request, [](const std::string&) {}), DbError);
+}
+
+// The client library has its own handlers for SIGINT and SIGTERM once a database was used; they
+// must neither shut the connections down nor keep the program's own handling from running.
+TEST(Signals, ATerminationSignalReachesTheProgramAndLeavesTheConnectionsUp) {
+    for (const Engine engine : {Engine::Server, Engine::Embedded}) {
+        SCOPED_TRACE(engine == Engine::Server ? "server" : "embedded");
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(strsignal(signal));
+            TestDatabase tdb(engine);
+            tdb.connection().execute("CREATE TABLE T (ID INTEGER)");
+            std::promise<void> received;
+            {
+                platform::TerminationSignalWatch watch([&] { received.set_value(); }, 0,
+                                                       std::chrono::hours(1));
+                ::raise(signal);
+                ASSERT_EQ(received.get_future().wait_for(std::chrono::seconds(5)),
+                          std::future_status::ready);
+            }
+            tdb.connection().execute("INSERT INTO T VALUES (1)");
+            EXPECT_EQ(tdb.connection().scalar("SELECT COUNT(*) FROM T")->asInt(), 1);
+            EXPECT_EQ(tdb.connect("UTF8")->scalar("SELECT COUNT(*) FROM T")->asInt(), 1);
+        }
+    }
+}
+
+// With no handler of the program's own, the client library's handler gets the signal: it asks
+// for a shutdown of every connection, which is refused, so the connections stay up.
+std::promise<void>* signalShutdownAsked = nullptr;
+
+int noteSignalShutdown(const int reason, const int, void*) {
+    if (reason == fb_shutrsn_signal && signalShutdownAsked)
+        std::exchange(signalShutdownAsked, nullptr)->set_value();
+    return 0;  // this callback agrees; the refusal is the database layer's own
+}
+
+TEST(Signals, TheClientLibrarysOwnShutdownOnASignalIsRefused) {
+    TestDatabase tdb;
+    tdb.connection().execute("CREATE TABLE T (ID INTEGER)");
+    struct sigaction current {};
+    ::sigaction(SIGTERM, nullptr, &current);
+    ASSERT_NE(current.sa_handler, SIG_DFL) << "the client library installed no handler";
+    std::promise<void> asked;
+    signalShutdownAsked = &asked;
+    ISC_STATUS_ARRAY status;
+    fb_shutdown_callback(status, noteSignalShutdown, fb_shut_confirmation, nullptr);
+    ::raise(SIGTERM);
+    EXPECT_EQ(asked.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    fb_shutdown_callback(status, noteSignalShutdown, 0, nullptr);
+    signalShutdownAsked = nullptr;
+    tdb.connection().execute("INSERT INTO T VALUES (1)");
+    EXPECT_EQ(tdb.connect("UTF8")->scalar("SELECT COUNT(*) FROM T")->asInt(), 1);
 }
 
 TEST(SqlText, PlaceholdersOutsideQuotesAndCommentsBecomePositional) {

@@ -1,4 +1,5 @@
 // The platform layer against real files, real child processes and the real /proc.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -271,6 +273,33 @@ TEST(Files, FailedAtomicWriteLeavesTheOldTarget) {
     }
 }
 
+// Shop data: owner-only from the first byte whatever the umask, never written through a link.
+TEST(Files, PrivateFilesAndAppendsAreOwnerOnlyAndNeverFollowALink) {
+    TempDir dir;
+    const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    put(dir / "elsewhere.txt", "someone else's");
+    fs::create_symlink(dir / "elsewhere.txt", dir / "Quor.fbk");
+    fs::create_symlink(dir / "elsewhere.txt", dir / "linked.log");
+    const mode_t oldMask = ::umask(0);
+    {
+        const PrivateFile copy(dir / "Quor.fbk");
+        std::ofstream(copy.openName()) << "copy";
+    }
+    appendToFile(dir / "new.log", "line\n");
+    ::umask(oldMask);
+    EXPECT_FALSE(fs::is_symlink(dir / "Quor.fbk"));
+    EXPECT_EQ(readFile(dir / "Quor.fbk"), "copy");
+    EXPECT_EQ(fs::status(dir / "Quor.fbk").permissions(), ownerOnly);
+    EXPECT_EQ(fs::status(dir / "new.log").permissions(), ownerOnly);
+    EXPECT_THROW(appendToFile(dir / "linked.log", "line\n"), std::system_error);
+    EXPECT_EQ(readFile(dir / "elsewhere.txt"), "someone else's");
+
+    const fs::path folder = makePrivateFolder(dir.path(), "scratch-");
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(folder.filename().string().size(), std::string("scratch-").size() + 6);
+    EXPECT_NE(makePrivateFolder(dir.path(), "scratch-"), folder);
+}
+
 TEST(Files, PathHelpers) {
     struct Case {
         std::string path, expected;
@@ -376,6 +405,65 @@ public:
 private:
     pid_t pid_ = 0;
 };
+
+// The pid of the process of ours whose command line holds `token`, once it runs; 0 when none
+// appears within ten seconds.
+pid_t processWithArgument(const std::string& token) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::ifstream cmdline(entry.path() / "cmdline");
+            const std::string text((std::istreambuf_iterator<char>(cmdline)), {});
+            if (text.find(token) != std::string::npos && text.rfind("/bin/sh", 0) != 0)
+                return std::stoi(name);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+}
+
+// What the child's descriptors point at: {fd, target}.
+std::map<int, std::string> descriptorsOf(pid_t pid) {
+    std::map<int, std::string> fds;
+    const fs::path dir = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto& entry : fs::directory_iterator(dir))
+        fds[std::stoi(entry.path().filename().string())] = fs::read_symlink(entry.path()).string();
+    return fds;
+}
+
+TEST(Process, AChildGetsOnlyStandardStreamsWithInputFromDevNull) {
+    TempDir dir;
+    // What a database client leaves open without close-on-exec: a data file and a pipe.
+    const int leaked = ::open((dir / "Quor.fdb").c_str(), O_RDWR | O_CREAT, 0600);
+    int leakedPipe[2];
+    ASSERT_EQ(::pipe(leakedPipe), 0);
+    for (bool detached : {false, true}) {
+        SCOPED_TRACE(detached ? "detached" : "waited for");
+        const std::string token = detached ? "4321.5" : "4321.25";
+        ProcessOptions options;
+        options.quiet = false;
+        std::thread waiting;
+        if (detached) {
+            ASSERT_TRUE(startDetached({"/bin/sleep", token}, options));
+        } else {
+            waiting = std::thread([&] { runAndWait({"/bin/sleep", token}, options); });
+        }
+        const pid_t child = processWithArgument(token);
+        ASSERT_GT(child, 0);
+        const auto fds = descriptorsOf(child);
+        ::kill(child, SIGKILL);
+        if (waiting.joinable()) waiting.join();
+        EXPECT_EQ(fds.size(), 3u);
+        ASSERT_TRUE(fds.contains(0));
+        EXPECT_EQ(fds.at(0), "/dev/null");
+        EXPECT_TRUE(fds.contains(1) && fds.contains(2));
+    }
+    ::close(leaked);
+    ::close(leakedPipe[0]);
+    ::close(leakedPipe[1]);
+}
 
 TEST(ProcessList, FindsAndTerminatesOurOwnChild) {
     const fs::path sleep = fs::canonical("/bin/sleep");

@@ -8,6 +8,7 @@
 
 #include "db/prepared_statement.h"
 #include "support/test_database.h"
+#include "support/text_file.h"
 
 namespace quor {
 namespace {
@@ -105,6 +106,17 @@ TEST_F(StatementTraceTest, an_unwritable_file_is_named_one_trace_is_active_and_i
               std::filesystem::perms::none);
     EXPECT_THROW(StatementTrace(tdb.dir() / "two.sql"), std::runtime_error);
     EXPECT_EQ(db::activeStatementTrace(), &trace);
+}
+
+TEST_F(StatementTraceTest, a_link_in_the_traces_place_is_replaced_never_written_through) {
+    const auto elsewhere = tdb.dir() / "elsewhere.txt";
+    std::ofstream(elsewhere) << "someone else's";
+    std::filesystem::create_symlink(elsewhere, tdb.dir() / "trace.sql");
+    { StatementTrace trace(tdb.dir() / "trace.sql"); }
+    EXPECT_FALSE(std::filesystem::is_symlink(tdb.dir() / "trace.sql"));
+    EXPECT_EQ(test::slurp(elsewhere), "someone else's");
+    EXPECT_EQ(std::filesystem::status(tdb.dir() / "trace.sql").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 }  // namespace

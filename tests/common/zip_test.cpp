@@ -1,6 +1,7 @@
 // ZIP archives written with libzip and read back, by this layer and by the system's unzip.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -140,6 +141,45 @@ TEST(Zip, FailedWriteKeepsTheOldArchive) {
         std::erase(files, "data.bin");  // the source, where the case left it
         EXPECT_EQ(files, std::vector<std::string>{"backup.zip"});
     }
+}
+
+}  // namespace
+}  // namespace quor::zip
+
+namespace quor::zip {
+namespace {
+
+constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+
+// Archives and extracted copies hold the shop's data: private, whatever the umask, and never
+// written through a link of their name (the linked file stays as it was).
+TEST(Zip, ArchivesAndExtractedFilesArePrivateAndNeverFollowALink) {
+    TempDir dir;
+    const mode_t oldMask = ::umask(0);  // the most open umask there is
+    const fs::path archive = dir / "CopiaSeguranca_seg_Quor.zip";
+    ZipWriter writer(archive);
+    writer.addBuffer("QUOR.FBK", sampleData(1000));
+    writer.commit();
+    extractZipEntry(archive, "QUOR.FBK", dir / "copia.fbk");
+    ::umask(oldMask);
+    EXPECT_EQ(fs::status(archive).permissions(), kOwnerOnly);
+    EXPECT_EQ(fs::status(dir / "copia.fbk").permissions(), kOwnerOnly);
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::vector<std::string>{"CopiaSeguranca_seg_Quor.zip", "copia.fbk"}));
+
+    std::ofstream(dir / "elsewhere.txt") << "someone else's";
+    const fs::path link = dir / "CopiaSeguranca_ter_Quor.zip";
+    fs::create_symlink(dir / "elsewhere.txt", link);
+    try {
+        ZipWriter linked(link);
+        linked.addBuffer("QUOR.FBK", "x");
+        linked.commit();
+        ADD_FAILURE() << "a link was written through";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("is a symbolic link"));
+    }
+    EXPECT_EQ(platform::readFile(dir / "elsewhere.txt"), "someone else's");
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <thread>
+
 #include "agent/agent_fixture.h"
 #include "jobs/envio_mensal_xml.h"
+#include "support/child_signals.h"
+#include "support/scoped_env.h"
 #include "zip/zip_archive.h"
 
 extern char** environ;
@@ -303,6 +308,57 @@ TEST(HeadlessArchive, archive_now_exits_1_when_the_period_cannot_be_recorded) {
         waitFor(spawnAgent(agent.dir(), {"--no-gui", "--archive-now"}, agent.root() / "saida.txt")),
         1);
     EXPECT_THAT(readAll(agent.root() / "saida.txt"), HasSubstr(" periodo de envio de XML!"));
+}
+
+}  // namespace
+}  // namespace quor::agent
+
+namespace quor::agent {
+namespace {
+
+struct SignalCase {
+    int signal;
+    const char* name;
+};
+const SignalCase kSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+
+// The agent as a service, headless and in its window (offscreen), before its start-up sequence
+// has touched the database: each termination signal ends it with exit 0 within 5 s.
+TEST_F(HeadlessTest, the_service_ends_with_0_on_a_termination_signal_before_connecting) {
+    const quor::test::ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+    const quor::test::ScopedEnv config("XDG_CONFIG_HOME", (agent.root() / "config").string());
+    for (const bool window : {false, true}) {
+        for (const SignalCase& c : kSignals) {
+            SCOPED_TRACE(std::string(window ? "window " : "headless ") + c.name);
+            const std::vector<std::string> args =
+                window ? std::vector<std::string>{} : std::vector<std::string>{"--no-gui"};
+            const Child child = spawnAgent(agent.dir(), args, output());
+            ASSERT_TRUE(quor::test::waitUntilCatching(child.pid, c.signal));
+            ::kill(child.pid, c.signal);
+            EXPECT_EQ(quor::test::exitWithin(child.pid, std::chrono::seconds(5)), 0)
+                << readAll(output());
+        }
+    }
+}
+
+// After its start-up backup the client library has its own handlers in place; SIGTERM still ends
+// the service at once.
+TEST_F(HeadlessTest, the_service_ends_with_0_on_sigterm_after_its_startup_backup) {
+    fs::create_symlink("/usr/bin/gbak", agent.dir() / "gbak");
+    const Child child = spawnAgent(agent.dir(), {"--no-gui"}, output());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (readAll(output()).find(" - backup concluido!") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_NE(readAll(output()).find(" - backup concluido!"), std::string::npos)
+        << readAll(output());
+    ::kill(child.pid, SIGTERM);
+    EXPECT_EQ(quor::test::exitWithin(child.pid, std::chrono::seconds(5)), 0) << readAll(output());
+    // What the backup wrote holds the shop's data: for the owner's eyes only.
+    for (const auto& archive : backupArchives())
+        EXPECT_EQ(fs::status(archive).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << archive;
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // Release --no-gui as a real child process, embedded and through the local server.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <future>
 
@@ -10,6 +15,7 @@
 #include "db/password_setting.h"
 #include "platform/ini_file.h"
 #include "release_process.h"
+#include "support/child_signals.h"
 #include "support/own_server.h"
 #include "support/scoped_env.h"
 #include "update_run/update_run.h"
@@ -251,14 +257,104 @@ TEST(Headless, a_database_under_a_folder_named_with_accents_is_copied_and_update
     }
 }
 
-TEST(Headless, a_test_run_stops_no_program_outside_its_own_sandbox) {
+TEST(Headless, an_update_stops_its_own_programs_and_no_other_installations) {
     quor::test::OwnChildren bystanders;
-    const pid_t agent = bystanders.start("Cofrex");
+    const pid_t neighbour = bystanders.start("Cofrex");
     Installation inst(9175);
+    const pid_t own = bystanders.start("Cofrex", inst.sample.installDir);
     const Captured r = update(inst, {"--no-backup"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(bystanders.endSignal(agent), SIGTERM)
-        << "the update reached a program it must not see";
+    EXPECT_EQ(bystanders.stoppedBy(own), SIGTERM);
+    EXPECT_NE(r.out.find("Programa fechado: " + inst.installDir() + "/"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(bystanders.stoppedBy(neighbour), 0) << "the update reached another installation";
+}
+
+// A server that takes connections and never answers them: a client waits for it.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(fd_, 8) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("cannot listen");
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(fd_); }
+    std::string port() const { return std::to_string(port_); }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+struct SignalCase {
+    int signal;
+    const char* name;
+};
+const SignalCase kSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+
+TEST(Headless, a_termination_signal_ends_a_run_waiting_for_an_unreachable_server) {
+    Installation inst(9150);
+    SilentServer silent;
+    const auto ini = inst.sample.installDir / "Conexao.ini";
+    platform::IniFile::writeValue(ini, "CONEXAO", "IP_SERVIDOR", "127.0.0.1");
+    platform::IniFile::writeValue(ini, "CONEXAO", "PORTA", silent.port());
+    for (const SignalCase& c : kSignals) {
+        SCOPED_TRACE(c.name);
+        const Captured r = runRelease({"--no-gui", "--install-dir", inst.installDir(),
+                                       "--release-dir", inst.releaseDir(), "--no-backup"},
+                                      kConectando, {}, c.signal);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_LT(r.endedAfter, std::chrono::seconds(5));
+        EXPECT_EQ(r.out.find(kFim), std::string::npos);
+    }
+    EXPECT_EQ(inst.storedBuild(), 9150);
+}
+
+TEST(Headless, a_termination_signal_stops_the_update_at_a_statement_and_the_next_run_resumes) {
+    for (const SignalCase& c : {kSignals[0], kSignals[1]}) {
+        SCOPED_TRACE(c.name);
+        Installation inst(9100);
+        const Captured first = runRelease({"--no-gui", "--install-dir", inst.installDir(),
+                                           "--release-dir", inst.releaseDir(), "--no-backup"},
+                                          "Release 9117 1 ", {}, c.signal);
+        EXPECT_EQ(first.exitCode, 1) << first.err;
+        EXPECT_LT(first.endedAfter, std::chrono::seconds(5));
+        EXPECT_NE(first.err.find("Erro: A atualização foi interrompida a pedido"),
+                  std::string::npos)
+            << first.err;
+        EXPECT_EQ(first.out.find(kFim), std::string::npos);
+
+        const Captured second = update(inst, {"--no-backup"});
+        EXPECT_EQ(second.exitCode, 0) << second.err;
+        EXPECT_NE(second.out.find("Retomando atualização interrompida, build do banco lida: 9100"),
+                  std::string::npos)
+            << second.out;
+        EXPECT_EQ(structure(inst), uninterruptedStructure());
+    }
+}
+
+TEST(Window, a_termination_signal_closes_the_update_window_within_5_s) {
+    const quor::test::ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+    Installation inst(9150);
+    for (const SignalCase& c : kSignals) {
+        SCOPED_TRACE(c.name);
+        quor::test::TempDir home;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const pid_t pid = spawnRelease({"--install-dir", inst.installDir()}, actions, home.path());
+        ASSERT_TRUE(quor::test::waitUntilCatching(pid, c.signal));
+        ::kill(pid, c.signal);
+        EXPECT_TRUE(quor::test::exitWithin(pid, std::chrono::seconds(5)).has_value());
+    }
 }
 
 struct UsageCase {

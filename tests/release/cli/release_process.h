@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/processes_under.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -25,6 +27,8 @@ namespace quor::release::test {
 
 struct Captured {
     int exitCode = -1;
+    // With runRelease's `killWhen`: how long the program took to end once it was signalled.
+    std::chrono::milliseconds endedAfter{0};
     std::string out;
     std::string err;
 
@@ -50,18 +54,18 @@ inline std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// What a run left running from its installation (the PIX service it starts) ends with it.
+inline void endWhatTheRunStarted(const std::vector<std::string>& args) {
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--install-dir") quor::test::endProcessesUnder(args[i + 1]);
+}
+
 // Starts Release with `args` and the standard streams `actions` set up; its home is `home`.
 inline pid_t spawnRelease(const std::vector<std::string>& args, posix_spawn_file_actions_t& actions,
                           const std::filesystem::path& home) {
-    // An update stops every program of the suite on the machine and clears the desktop's
-    // shortcuts: the child gets a process namespace of its own (it sees only itself) and a home
-    // folder of its own, so it can touch nothing outside the test.
-    // The program dies with unshare, so a kill of unshare kills it too.
-    std::vector<std::string> argv{"/usr/bin/unshare", "--pid", "--fork", "--mount-proc",
-                                  "--kill-child=SIGKILL"};
-    if (geteuid() != 0) argv.insert(argv.begin() + 1, {"--user", "--map-root-user"});
-    argv.push_back("--");
-    argv.push_back(releaseBinary());
+    // An update stops only the programs of its own installation, but clears the desktop's
+    // shortcuts: the child gets a home folder of its own, so it touches nothing outside the test.
+    std::vector<std::string> argv{releaseBinary()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
@@ -82,10 +86,10 @@ inline pid_t spawnRelease(const std::vector<std::string>& args, posix_spawn_file
     return pid;
 }
 
-// With `killWhen`, the program is killed (SIGKILL) as soon as its standard output holds that text,
-// or, given `instead`, that is called there and the program left to end by itself.
+// With `killWhen`, the program gets `signal` (SIGKILL) as soon as its standard output holds that
+// text, or, given `instead`, that is called there and the program left to end by itself.
 inline Captured runRelease(const std::vector<std::string>& args, const std::string& killWhen = {},
-                           const std::function<void()>& instead = {}) {
+                           const std::function<void()>& instead = {}, int signal = SIGKILL) {
     quor::test::TempDir dir;
     const std::string outFile = (dir / "out").string(), errFile = (dir / "err").string();
     posix_spawn_file_actions_t actions;
@@ -96,13 +100,15 @@ inline Captured runRelease(const std::vector<std::string>& args, const std::stri
                                      0644);
     const pid_t pid = spawnRelease(args, actions, dir.path());
     int status = 0;
+    auto signalled = std::chrono::steady_clock::now();
     if (!killWhen.empty()) {
         while (waitpid(pid, &status, WNOHANG) == 0) {
             if (slurp(outFile).find(killWhen) != std::string::npos) {
+                signalled = std::chrono::steady_clock::now();
                 if (instead)
                     instead();
                 else
-                    kill(pid, SIGKILL);
+                    kill(pid, signal);
                 break;
             }
             usleep(2000);
@@ -110,6 +116,9 @@ inline Captured runRelease(const std::vector<std::string>& args, const std::stri
     }
     waitpid(pid, &status, 0);
     Captured c;
+    c.endedAfter = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - signalled);
+    endWhatTheRunStarted(args);
     c.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     c.out = slurp(outFile);
     c.err = slurp(errFile);
@@ -157,6 +166,7 @@ inline Captured runReleaseOnTerminal(const std::vector<std::string>& args, int c
     close(master);
     int status = 0;
     waitpid(pid, &status, 0);
+    endWhatTheRunStarted(args);
     c.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     c.out = slurp(outFile);
     return c;

@@ -1,6 +1,7 @@
 #include "installation/copia_seguranca.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -104,6 +105,11 @@ TEST_P(CopiaSegurancaEngines, copy_writes_a_backup_beside_the_database_that_gbak
 
     const fs::path backup = installation.sample.installDir / "Quor.fbk";
     ASSERT_TRUE(fs::exists(backup));
+    // The whole shop in one file: nobody else may read it. A server running as a user of its own
+    // gets the file only from a program run as root; otherwise it creates the file itself.
+    if (GetParam() == Engine::Embedded || ::geteuid() == 0)
+        EXPECT_EQ(fs::status(backup).permissions() & (fs::perms::group_all | fs::perms::others_all),
+                  fs::perms::none);
     quor::test::TempDir restoreDir;
     EXPECT_EQ(restoredBuild(backup, restoreDir.path(), GetParam()), 9150);
 }
@@ -172,7 +178,7 @@ TEST_P(HeadlessRun, from_9150_shows_the_run_log_on_stdout_and_the_labels_on_stde
     quor::test::TempDir desktop;
     OwnChildren children;
     OwnProcessList processes(children);
-    const pid_t talao = children.start("Talao.exe");
+    const pid_t talao = children.start("Talao.exe", installation.sample.installDir);
     std::ostringstream out, err;
     ConsoleOperator op(out, err);
     EtapasInstalacao etapas(&processes, [&err](const std::string& l) { err << l << '\n'; });
@@ -218,7 +224,7 @@ TEST_P(HeadlessRun, from_9150_shows_the_run_log_on_stdout_and_the_labels_on_stde
     EXPECT_GT(std::count_if(stderrLines.begin(), stderrLines.end(), isServiceLine), 10);
 
     EXPECT_TRUE(fs::exists(installation.sample.installDir / "Quor.fbk"));
-    EXPECT_EQ(children.endSignal(talao), SIGKILL);
+    EXPECT_EQ(children.stoppedBy(talao), SIGTERM);
     EXPECT_EQ(installation.storedBuild(), 9175);
 }
 

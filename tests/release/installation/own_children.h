@@ -31,9 +31,11 @@ public:
         }
     }
 
-    // Starts a child whose executable file is named `name` (a copy of sleep).
-    pid_t start(const std::string& name) {
-        const std::filesystem::path exe = dir_ / std::to_string(running_.size()) / name;
+    // Starts a child whose executable file is named `name` (a copy of sleep), in a new folder
+    // under `folder` (by default a folder of the test's own).
+    pid_t start(const std::string& name, const std::filesystem::path& folder = {}) {
+        const std::filesystem::path exe =
+            (folder.empty() ? dir_.path() : folder) / std::to_string(started_++) / name;
         std::filesystem::create_directories(exe.parent_path());
         std::filesystem::copy_file("/bin/sleep", exe);
         std::string path = exe.string(), seconds = "600";
@@ -55,11 +57,25 @@ public:
         return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
 
+    // The signal that had ended the child before this call; 0 when it was still running (it is
+    // ended now). Reaps it either way.
+    int stoppedBy(pid_t pid) {
+        int status = 0;
+        const bool ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        running_.erase(pid);
+        return ended && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+
     bool contains(pid_t pid) const { return running_.contains(pid); }
 
 private:
     TempDir dir_;
     std::set<pid_t> running_;
+    int started_ = 0;
 };
 
 // The real process list, narrowed to the test's own children, counting what it is asked.
@@ -76,18 +92,29 @@ public:
         return own;
     }
 
+    bool askToEnd(pid_t pid) override {
+        asked.push_back(pid);
+        if (pid == failOn) throw std::runtime_error("refused");
+        // Anything else would be a process this test did not start.
+        return children_.contains(pid) && system_.askToEnd(pid);
+    }
+
     bool terminate(pid_t pid) override {
         terminated.push_back(pid);
         if (pid == failOn) throw std::runtime_error("refused");
-        // Anything else would be a process this test did not start.
-        if (!children_.contains(pid)) return false;
-        return system_.terminate(pid);
+        return children_.contains(pid) && system_.terminate(pid);
+    }
+
+    std::vector<pid_t> waitForEnd(const std::vector<pid_t>& pids,
+                                  std::chrono::milliseconds limit) override {
+        return system_.waitForEnd(pids, limit);
     }
 
     // Entries added to every snapshot (never really terminated).
     std::vector<platform::ProcessEntry> extra;
     pid_t failOn = -1;
     int snapshots = 0;
+    std::vector<pid_t> asked;
     std::vector<pid_t> terminated;
 
 private:

@@ -195,7 +195,7 @@ TEST(EtapasJanela, a_window_run_copies_the_database_through_its_window_and_goes_
     const auto installation = sampleAt(root.path(), 9174);
     quor::test::OwnChildren children;
     quor::test::OwnProcessList processes(children);
-    const pid_t cofrex = children.start("Cofrex.exe");
+    const pid_t cofrex = children.start("Cofrex.exe", installation.installDir);
     CopyDialogs dialogs;
     EtapasJanela etapas(dialogs, &processes);
     TFDataModule data;
@@ -220,7 +220,7 @@ TEST(EtapasJanela, a_window_run_copies_the_database_through_its_window_and_goes_
         log.contains(QString::fromUtf8("Executando Cópia de Segurança do banco de dados ...")));
     EXPECT_TRUE(log.contains(QStringLiteral("Excluido Arquivos EXE ...")));
     EXPECT_EQ(log.last(), kConcluida);
-    EXPECT_EQ(children.endSignal(cofrex), SIGKILL);
+    EXPECT_EQ(children.stoppedBy(cofrex), SIGTERM);
 }
 
 }  // namespace

@@ -15,7 +15,11 @@ namespace {
 class NoProcesses : public platform::ProcessList {
 public:
     std::vector<platform::ProcessEntry> snapshot() override { return {}; }
+    bool askToEnd(pid_t) override { return false; }
     bool terminate(pid_t) override { return false; }
+    std::vector<pid_t> waitForEnd(const std::vector<pid_t>&, std::chrono::milliseconds) override {
+        return {};
+    }
 };
 
 TEST_F(ReleaseWindowTest, click_through_with_the_installation_stages_copies_and_updates) {
