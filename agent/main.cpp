@@ -52,7 +52,8 @@ bool startHeadless() {
 
 int backupNow() {
     if (!startHeadless()) return kExitFailed;
-    return TBackuptIntegracaoController::executaBackup("") == BackupOutcome::ArchiveWritten
+    return TBackuptIntegracaoController::executaBackup(kGatilhoOperador) ==
+                   BackupOutcome::ArchiveWritten
                ? kExitOk
                : kExitFailed;
 }
