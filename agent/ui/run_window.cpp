@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/user_dirs.h"
+#include "qt/toolkit_translations.h"
 #include "schedule/agent_actions.h"
 #include "ui/tfmain.h"
 
@@ -11,6 +12,7 @@ namespace quor::agent::ui {
 int runWindow(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cofrex"));
+    qt::installToolkitTranslations(app);
     // The window spends its life hidden; an error box closing must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     schedule::AgentActions actions;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "qt/toolkit_translations.h"
 #include "ui/copia_seguranca_etapas.h"
 
 namespace quor::release::ui {
@@ -20,6 +21,7 @@ ReleaseWindowSetup setupFromOptions(const LaunchOptions& options) {
 int runWindow(int argc, char** argv, const LaunchOptions& options) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Release"));
+    qt::installToolkitTranslations(app);
     TFDataModule data;
     QtDialogs dialogs;
     // The installation's stages; the database copy shows its own window (TFCopiaSeguranca).
