@@ -53,7 +53,8 @@ bool startHeadless() {
 
 int backupNow() {
     if (!startHeadless()) return kExitFailed;
-    return TBackuptIntegracaoController::executaBackup("") == BackupOutcome::ArchiveWritten
+    return TBackuptIntegracaoController::executaBackup(kGatilhoOperador) ==
+                   BackupOutcome::ArchiveWritten
                ? kExitOk
                : kExitFailed;
 }

@@ -5,7 +5,7 @@ PACKAGES=(
   build-essential cmake pkg-config git clang-format
   firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils
   libzip-dev zlib1g-dev unzip zip
-  qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev xvfb xauth
   libfmt-dev libcli11-dev libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dpkg-dev desktop-file-utils systemd

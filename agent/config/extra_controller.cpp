@@ -88,7 +88,7 @@ void TExtraController::GravaFalha(const std::string& Msg, const TConfiguracaoVO*
 
 void TExtraController::GerarException(const std::string& Msg, const std::string& E,
                                       bool ExceptTratato, const TConfiguracaoVO* destino) {
-    const std::string text = Msg + "\r\n" + escapeControl(E);
+    const std::string text = Msg + "\r\n" + escapeKeepingLines(E);
     GravaFalha("ERRO: " + text, destino);
     if (!ExceptTratato) throw AgentError(text);
 }
@@ -201,6 +201,25 @@ std::string escapeControl(std::string_view value) {
             out += fmt::format("\\x{:02X}", byte);
         else
             out += c;
+    }
+    return out;
+}
+
+std::string escapeKeepingLines(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    size_t start = 0;
+    while (start <= value.size()) {
+        const size_t end = value.find_first_of("\r\n", start);
+        std::string_view line = value.substr(start, end - start);  // npos: to the end
+        if (line.starts_with("-- ")) {
+            out += "\\x2D";
+            line.remove_prefix(1);
+        }
+        out += escapeControl(line);
+        if (end == std::string_view::npos) break;
+        out += "\r\n";
+        start = end + (value.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return out;
 }

@@ -35,8 +35,8 @@ public:
     // headless), else through the echo (the window's memo). `destino` names the configuration
     // whose log receives it when the process-wide one is not loaded yet.
     static void GravaFalha(const std::string& Msg, const TConfiguracaoVO* destino = nullptr);
-    // GravaFalha("ERRO: " + Msg + CR LF + E) with E's control characters escaped; unless
-    // ExceptTratato, throws AgentError(Msg + CR LF + E).
+    // GravaFalha("ERRO: " + Msg + CR LF + E) with E as escapeKeepingLines leaves it; unless
+    // ExceptTratato, throws AgentError with the same text (Msg + CR LF + E).
     static void GerarException(const std::string& Msg, const std::string& E, bool ExceptTratato,
                                const TConfiguracaoVO* destino = nullptr);
 
@@ -71,6 +71,10 @@ public:
 // A value read from the database or a file, as a log line may hold it: CR, LF and tab written as
 // \r \n \t, other control characters as \xHH, so a value can never start a line of its own.
 std::string escapeControl(std::string_view value);
+// A failure's reason as a log entry holds it: the lines it has, each ended by CR LF but the
+// last; other control characters as escapeControl writes them; a line that starts like a log
+// line ("-- ") with that "-" as \x2D, so the reason can never pass for an entry of its own.
+std::string escapeKeepingLines(std::string_view value);
 
 // "dd/mm hh:nn:ss:zzz", the moment format of log lines and echoes.
 std::string formatLogMoment(LocalDateTime moment);

@@ -350,6 +350,7 @@ std::string TBackuptIntegracaoController::textoGatilho(const std::string& backuN
     if (backuNro == "1") return "na inicializacao do windows";
     if (backuNro == "2") return "entre 11:00 - 12:00";
     if (backuNro == "3") return "entre 16:00 - 18:00";
+    if (backuNro == kGatilhoOperador) return "pelo operador";
     return {};
 }
 

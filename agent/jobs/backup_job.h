@@ -50,10 +50,14 @@ public:
     static void setAntesDaConferencia(std::function<void(const std::filesystem::path&)> hook);
 };
 
+// The trigger of a backup the operator asked for (the tray menu, --backup-now).
+inline constexpr const char* kGatilhoOperador = "operador";
+
 class TBackuptIntegracaoController {
 public:
     // Logs "Iniciano geracao de backup: " + the trigger's text ("1" start-up, "2" 11:00 window,
-    // "3" 16:00 window, anything else nothing), starts the background job and returns false.
+    // "3" 16:00 window, kGatilhoOperador "pelo operador", anything else nothing), starts the
+    // background job and returns false.
     static bool comandaBackpIntegra(const std::string& backuNro);
     // The same announcement, then the job on the calling thread (headless --backup-now).
     static BackupOutcome executaBackup(const std::string& backuNro);

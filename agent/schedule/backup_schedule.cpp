@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "jobs/backup_job.h"
+
 namespace quor::agent::schedule {
 namespace {
 
@@ -55,7 +57,10 @@ void BackupSchedule::tryIssuer() {
         issuer = actions_.readIssuer();
     } catch (const std::exception&) {
         // The failure has been logged by the lookup itself.
-        stage_ = Stage::WaitingForIssuer;
+        if (stage_ != Stage::WaitingForIssuer) {
+            stage_ = Stage::WaitingForIssuer;
+            view_.waitingForDatabase();
+        }
         issuerRetry_->start(kIssuerRetryDelay);
         return;
     }
@@ -92,7 +97,7 @@ void BackupSchedule::startBackup(const std::string& trigger, const std::string& 
 
 bool BackupSchedule::backupNow() {
     if (stage_ != Stage::Running) return false;
-    startBackup("", "Backup manual iniciado com sucesso.");
+    startBackup(kGatilhoOperador, "Backup manual iniciado com sucesso.");
     return true;
 }
 

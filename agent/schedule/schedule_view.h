@@ -12,6 +12,9 @@ public:
     // The configuration is loaded, so the log file can be written from now on.
     virtual void logAvailable() {}
     virtual void showIssuer(const std::string& fantasia, const std::string& outros) = 0;
+    // The issuer could not be read: the start-up sequence waits for the database. Called at
+    // the first failure of a wait, not at each retry.
+    virtual void waitingForDatabase() {}
     // The animated picture starts with the first backup and never stops.
     virtual void startAnimation() = 0;
     virtual void notify(const std::string& title, const std::string& message) = 0;

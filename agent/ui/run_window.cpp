@@ -4,6 +4,7 @@
 
 #include "platform/termination_signal.h"
 #include "platform/user_dirs.h"
+#include "qt/toolkit_translations.h"
 #include "schedule/agent_actions.h"
 #include "ui/tfmain.h"
 
@@ -12,6 +13,7 @@ namespace quor::agent::ui {
 int runWindow(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cofrex"));
+    qt::installToolkitTranslations(app);
     // The window spends its life hidden; an error box closing must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     // A termination signal closes the agent (exit 0), at once if its window thread is busy.

@@ -22,6 +22,20 @@
 namespace quor::agent::ui {
 namespace {
 
+// "\r\n", "\r" and "\n": the agent's texts end their lines with CR LF, Qt's with "\n".
+const QRegularExpression& lineBreak() {
+    static const QRegularExpression pattern(QStringLiteral("\\r\\n|\\r|\\n"));
+    return pattern;
+}
+
+QString withQtLineBreaks(const QString& text) {
+    return text.split(lineBreak()).join(QLatin1Char('\n'));
+}
+
+QString moment(const QDateTime& when) {
+    return when.toString(QStringLiteral("dd/MM HH:mm"));
+}
+
 constexpr int kWidth = 862;
 constexpr int kHeight = 431;
 // The memo shows the recent log lines; the log file keeps them all. Months of lines in a widget
@@ -234,34 +248,50 @@ void TFMain::backupNowClick() {
     refreshTray();
 }
 
-void TFMain::backupFinished(BackupOutcome outcome, const QDateTime& moment) {
-    lastBackup_ = {outcome, moment};
+void TFMain::backupFinished(BackupOutcome outcome, const QDateTime& when) {
+    lastBackup_ = {outcome, when};
+    if (outcome == BackupOutcome::ArchiveWritten)
+        failingSince_.reset();
+    else if (!failingSince_)
+        failingSince_ = when;
     refreshTray();
 }
 
 void TFMain::refreshTray() {
+    using Stage = schedule::BackupSchedule::Stage;
     const auto stage = schedule_->stage();
+    QStringList lines{QStringLiteral("Cofrex")};
+    if (stage == Stage::WaitingForIssuer && waitingSince_)
+        lines << QStringLiteral("Aguardando o banco de dados desde ") + moment(*waitingSince_);
+    if (stage == Stage::Stopped && stoppedSince_)
+        lines << QStringLiteral("Parado por erro desde ") + moment(*stoppedSince_) +
+                     QStringLiteral(": ") + stoppedReason_;
     QString last = QStringLiteral("nenhum desde a inicialização");
     if (lastBackup_) {
         last =
             (lastBackup_->first == BackupOutcome::ArchiveWritten ? QStringLiteral("concluído em ")
                                                                  : QStringLiteral("falhou em ")) +
-            lastBackup_->second.toString(QStringLiteral("dd/MM HH:mm"));
+            moment(lastBackup_->second);
+        if (failingSince_ && *failingSince_ != lastBackup_->second)
+            last += QStringLiteral(" (falhando desde ") + moment(*failingSince_) + ')';
     }
     QString next;
     switch (stage) {
-        case schedule::BackupSchedule::Stage::Running:
+        case Stage::Running:
             next = qs(schedule_->ExibeProximoHorarioBackup());
             break;
-        case schedule::BackupSchedule::Stage::Stopped:
+        case Stage::Stopped:
             next = QStringLiteral("nenhum até o agente ser reiniciado");
+            break;
+        case Stage::WaitingForIssuer:
+            next = QStringLiteral("quando o banco de dados responder");
             break;
         default:
             next = QStringLiteral("na inicialização");
             break;
     }
-    TrayIcon1->setToolTip(QStringLiteral("Cofrex\nÚltimo backup: ") + last +
-                          QStringLiteral("\nPróximo backup: ") + next);
+    lines << QStringLiteral("Último backup: ") + last << QStringLiteral("Próximo backup: ") + next;
+    TrayIcon1->setToolTip(lines.join(QLatin1Char('\n')));
     backupNowAction_->setEnabled(stage == schedule::BackupSchedule::Stage::Running);
 }
 
@@ -361,16 +391,20 @@ void TFMain::logAvailable() {
 
 void TFMain::showLogEcho(const QString& echoText) {
     setStatusText(echoText);
-    mAndamentoBackup->appendPlainText(echoText);
+    mAndamentoBackup->appendPlainText(withQtLineBreaks(echoText));
 }
 
-// The label has room for one line: a longer text (an error with its reason) shows its first line
-// there and the whole text as the label's tooltip.
+// The label has room for one line: a text of several lines (an error with its reason) shows its
+// first line there, a line too long for the label loses its middle, and the whole text is then
+// the label's tooltip.
 void TFMain::setStatusText(const QString& text) {
-    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
-    const QStringList lines = text.split(lineBreak);
-    lbStatusBackup->setText(lines.constFirst());
-    lbStatusBackup->setToolTip(lines.size() > 1 ? lines.join(QLatin1Char('\n')) : QString());
+    const QStringList lines = text.split(lineBreak());
+    const QString& first = lines.constFirst();
+    const QString shown = lbStatusBackup->fontMetrics().elidedText(
+        first, Qt::ElideMiddle, lbStatusBackup->contentsRect().width());
+    lbStatusBackup->setText(shown);
+    const bool cut = lines.size() > 1 || shown != first;
+    lbStatusBackup->setToolTip(cut ? lines.join(QLatin1Char('\n')) : QString());
 }
 
 void TFMain::showIssuer(const std::string& fantasia, const std::string& outros) {
@@ -388,9 +422,17 @@ void TFMain::showStatus(const std::string& text) {
     refreshTray();
 }
 
-void TFMain::showError(const std::string& text) {
+void TFMain::waitingForDatabase() {
+    waitingSince_ = QDateTime::currentDateTime();
     refreshTray();
-    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Cofrex"), qs(text),
+}
+
+void TFMain::showError(const std::string& text) {
+    const QString shown = withQtLineBreaks(qs(text));
+    stoppedSince_ = QDateTime::currentDateTime();
+    stoppedReason_ = shown.section(QLatin1Char('\n'), 0, 0);
+    refreshTray();
+    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Cofrex"), shown,
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("ErrorBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -62,6 +62,7 @@ public:
     void attachLog() override;
     void logAvailable() override;
     void showIssuer(const std::string& fantasia, const std::string& outros) override;
+    void waitingForDatabase() override;
     void startAnimation() override { StartGif(); }
     void notify(const std::string& title, const std::string& message) override;
     void showStatus(const std::string& text) override;
@@ -80,8 +81,9 @@ private:
     void buildTrayMenu();
     void showLogEcho(const QString& echoText);
     void setStatusText(const QString& text);
-    // Tooltip: when the last backup ended and when the next is due; the menu's backup entry is
-    // offered only once the schedule runs.
+    // Tooltip: since when the agent waits for the database or has stopped on an error, when the
+    // last backup ended (and since when backups fail) and when the next is due; the menu's
+    // backup entry is offered only once the schedule runs.
     void refreshTray();
 
     TFMainSetup setup_;
@@ -90,6 +92,10 @@ private:
     QString balloonTitle_;
     QString balloonMessage_;
     std::optional<std::pair<BackupOutcome, QDateTime>> lastBackup_;
+    std::optional<QDateTime> failingSince_;  // the first of the failed backups since the last good
+    std::optional<QDateTime> waitingSince_;  // the first failed issuer read of the current wait
+    std::optional<QDateTime> stoppedSince_;  // the start-up sequence ended on an error
+    QString stoppedReason_;                  // that error's first line
 
     QWidget* Panel1;
     QLabel* lbTitle;

@@ -26,8 +26,7 @@ void ConsoleOperator::progress(const std::string& text) {
 }
 
 void ConsoleOperator::messageBox(const MessageBoxRequest& request) {
-    escreveLinhas(err_, (request.caption.empty() ? "Release" : request.caption) + ": ",
-                  request.text);
+    escreveLinhas(err_, legendaDaCaixa(request) + ": ", request.text);
 }
 
 void ConsoleOperator::pause(std::chrono::milliseconds duration) {

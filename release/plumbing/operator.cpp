@@ -16,4 +16,15 @@ std::vector<std::string> linhasDoTexto(const std::string& text) {
     return linhas;
 }
 
+std::string legendaDaCaixa(const MessageBoxRequest& request) {
+    return request.caption.empty() ? "Release" : request.caption;
+}
+
+std::vector<std::string> linhasDaCaixa(const MessageBoxRequest& request) {
+    const std::string marca = "[caixa " + legendaDaCaixa(request) + "] ";
+    std::vector<std::string> linhas = linhasDoTexto(request.text);
+    for (auto& linha : linhas) linha = marca + linha;
+    return linhas;
+}
+
 }  // namespace quor::release

@@ -55,8 +55,22 @@ void RunLogFile::close() {
 
 void RunLogFile::logLine(const std::string& line) {
     shown_.logLine(line);
+    write(linhasDoTexto(line));
+}
+
+void RunLogFile::messageBox(const MessageBoxRequest& request) {
+    // Written before it is shown: the box waits for the operator, the file keeps the order.
+    write(linhasDaCaixa(request));
+    shown_.messageBox(request);
+}
+
+void RunLogFile::boxShownByAWindow(const MessageBoxRequest& request) {
+    write(linhasDaCaixa(request));
+}
+
+void RunLogFile::write(const std::vector<std::string>& linhas) {
     if (!file_.is_open()) return;
-    for (const auto& linha : linhasDoTexto(line)) file_ << linha << '\n';
+    for (const auto& linha : linhas) file_ << linha << '\n';
     file_.flush();
     if (!file_) {
         const std::string motivo = motivoDoSistema();

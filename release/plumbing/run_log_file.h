@@ -1,12 +1,14 @@
 #pragma once
 // The run log kept: an Operator that hands everything on to the one it wraps and also writes
-// each run-log line to a dated file in the installation's "logs" folder, so that what a run did
-// can be read after its window has closed.
+// each run-log line and each message box (linhasDaCaixa) to a dated file in the installation's
+// "logs" folder, so that what a run did, and what it told the operator, can be read after its
+// window has closed.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "plumbing/operator.h"
 
@@ -32,10 +34,14 @@ public:
     // "\n" and flushed. A write that fails ends the file and says so once in the run log.
     void logLine(const std::string& line) override;
     void progress(const std::string& text) override { shown_.progress(text); }
-    void messageBox(const MessageBoxRequest& request) override { shown_.messageBox(request); }
+    // Writes the box's lines (linhasDaCaixa) to the file, then shows it.
+    void messageBox(const MessageBoxRequest& request) override;
     void pause(std::chrono::milliseconds duration) override { shown_.pause(duration); }
+    void boxShownByAWindow(const MessageBoxRequest& request) override;
 
 private:
+    void write(const std::vector<std::string>& linhas);
+
     Operator& shown_;
     std::ofstream file_;
     std::optional<std::filesystem::path> path_;

@@ -171,7 +171,8 @@ bool TFCopiaSeguranca::eventFilter(QObject* watched, QEvent* event) {
 // --- What the copy shows ---------------------------------------------------------------------
 
 void TFCopiaSeguranca::mostraStatus(const std::string& mensagem) {
-    status_ = std::make_unique<TfrmStatus>();
+    // A window of the copy window's own: the window manager keeps it above the modal copy window.
+    status_ = std::make_unique<TfrmStatus>(this);
     status_->show();
     status_->raise();
     status_->mostraMensagem(QString::fromStdString(mensagem));
@@ -193,6 +194,7 @@ void TFCopiaSeguranca::linhaProgresso(const std::string& linha) {
 }
 
 void TFCopiaSeguranca::mensagem(const MessageBoxRequest& request) {
+    if (aoMostrarCaixa) aoMostrarCaixa(request);
     dialogs_.showMessage(this, request);
 }
 
@@ -200,9 +202,11 @@ void TFCopiaSeguranca::fecha() {
     done(QDialog::Accepted);
 }
 
-bool ExecutaCopiaSeguranca(const std::string& aEnderecoBanco, Dialogs& dialogs) {
+bool ExecutaCopiaSeguranca(const std::string& aEnderecoBanco, Dialogs& dialogs,
+                           std::function<void(const MessageBoxRequest&)> aoMostrarCaixa) {
     TFCopiaSeguranca janela(dialogs);
     janela.aEnderecoBanco = aEnderecoBanco;
+    janela.aoMostrarCaixa = std::move(aoMostrarCaixa);
     janela.exec();
     return janela.copiaRealizada();
 }

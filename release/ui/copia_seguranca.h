@@ -30,6 +30,8 @@ public:
 
     // The installation folder as the folder box shows it, without a trailing separator.
     std::string aEnderecoBanco;
+    // Told of each box the copy shows (the run keeps them in its log); may be empty.
+    std::function<void(const MessageBoxRequest&)> aoMostrarCaixa;
 
     // Runs the copy and closes the window afterwards, whatever the outcome.
     void IniciarCopiaDeSeguranca();
@@ -78,7 +80,8 @@ private:
 };
 
 // Creates the copy window for `aEnderecoBanco`, shows it modally and returns when it has
-// closed. True when the copy ended without error.
-bool ExecutaCopiaSeguranca(const std::string& aEnderecoBanco, Dialogs& dialogs);
+// closed. True when the copy ended without error. `aoMostrarCaixa`: as the window's.
+bool ExecutaCopiaSeguranca(const std::string& aEnderecoBanco, Dialogs& dialogs,
+                           std::function<void(const MessageBoxRequest&)> aoMostrarCaixa = {});
 
 }  // namespace quor::release::ui

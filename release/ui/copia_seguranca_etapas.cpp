@@ -9,8 +9,12 @@ namespace quor::release::ui {
 
 void EtapasJanela::ExecutaCopiaSeguranca(const StageContext& stage) {
     const std::string pasta = stage.caminhoAtualizacao;
-    runOnGui(*QCoreApplication::instance(),
-             [this, &pasta] { ui::ExecutaCopiaSeguranca(pasta, dialogs_); });
+    // The run waits meanwhile: its log may be written from the window's thread.
+    Operator& op = stage.op;
+    runOnGui(*QCoreApplication::instance(), [this, &pasta, &op] {
+        ui::ExecutaCopiaSeguranca(pasta, dialogs_,
+                                  [&op](const MessageBoxRequest& r) { op.boxShownByAWindow(r); });
+    });
 }
 
 }  // namespace quor::release::ui

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <memory>
 
 namespace quor::release::ui {
 
@@ -21,24 +22,26 @@ QMessageBox::Icon toQtIcon(MessageIcon icon) {
 }
 
 // Window managers place a new dialog where they like (often the screen's corner, over a frameless
-// window's edge): it opens over the middle of the window that asked for it. Placed again when
-// shown, as a message box takes its final size only then.
+// window's edge): it opens over the middle of the window that asked for it. Placed again whenever
+// its size changes: a message box takes its final size only while it is being shown (a text that
+// wraps makes it narrower and taller than its first size).
 class CentreOnParent : public QObject {
 public:
     CentreOnParent(QWidget& dialog, const QWidget& parent)
         : QObject(&dialog), dialog_(dialog), parent_(*parent.window()) {
         dialog.installEventFilter(this);
-        place();
+        place(dialog_.sizeHint());
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &dialog_ && event->type() == QEvent::Show) place();
+        if (watched == &dialog_ &&
+            (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+            place(dialog_.size());
         return false;
     }
 
 private:
-    void place() {
-        const QSize size = dialog_.isVisible() ? dialog_.size() : dialog_.sizeHint();
+    void place(const QSize& size) {
         dialog_.move(parent_.frameGeometry().center() - QRect(QPoint(0, 0), size).center());
     }
 
@@ -72,13 +75,30 @@ std::optional<QString> QtDialogs::chooseFolder(QWidget* parent, const QString& t
     return dialog.selectedFiles().constFirst();
 }
 
-void QtDialogs::showMessage(QWidget* parent, const MessageBoxRequest& request) {
-    QMessageBox box(toQtIcon(request.icon), QString::fromStdString(request.caption),
-                    displayText(request.text), QMessageBox::Ok, parent);
+namespace {
+
+QMessageBox* messageBox(QWidget* parent, const MessageBoxRequest& request) {
+    auto* box = new QMessageBox(toQtIcon(request.icon), QString::fromStdString(request.caption),
+                                displayText(request.text), QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("MessageBox"));
     // A task-modal box blocks every window of the program, not only its parent.
-    box.setWindowModality(request.taskModal ? Qt::ApplicationModal : Qt::WindowModal);
-    centreOn(box, parent);
-    box.exec();
+    box->setWindowModality(request.taskModal ? Qt::ApplicationModal : Qt::WindowModal);
+    centreOn(*box, parent);
+    return box;
+}
+
+}  // namespace
+
+void QtDialogs::showMessage(QWidget* parent, const MessageBoxRequest& request) {
+    std::unique_ptr<QMessageBox> box(messageBox(parent, request));
+    box->exec();
+}
+
+QWidget* QtDialogs::openMessage(QWidget* parent, const MessageBoxRequest& request) {
+    QMessageBox* box = messageBox(parent, request);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    return box;
 }
 
 }  // namespace quor::release::ui

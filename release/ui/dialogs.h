@@ -18,6 +18,13 @@ public:
                                                 const QString& startFolder) = 0;
     // Shows the box and returns when the operator has closed it.
     virtual void showMessage(QWidget* parent, const MessageBoxRequest& request) = 0;
+    // Shows the box and returns at once with it, so that its owner can close it when what it
+    // says no longer holds; it deletes itself when closed. nullptr when no box stays open (the
+    // default shows it as showMessage does).
+    virtual QWidget* openMessage(QWidget* parent, const MessageBoxRequest& request) {
+        showMessage(parent, request);
+        return nullptr;
+    }
 };
 
 // The real dialogs: the system folder browser and QMessageBox.
@@ -26,6 +33,7 @@ public:
     std::optional<QString> chooseFolder(QWidget* parent, const QString& title,
                                         const QString& startFolder) override;
     void showMessage(QWidget* parent, const MessageBoxRequest& request) override;
+    QWidget* openMessage(QWidget* parent, const MessageBoxRequest& request) override;
 };
 
 // The message texts use "\r" and "\r\n" as line breaks; a Qt label wants "\n".

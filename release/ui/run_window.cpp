@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "platform/termination_signal.h"
 #include "plumbing/statement_runner.h"
+#include "qt/toolkit_translations.h"
 #include "ui/copia_seguranca_etapas.h"
 
 namespace quor::release::ui {
@@ -30,6 +31,7 @@ int runWindow(int argc, char** argv, const LaunchOptions& options) {
             QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
         },
         kExitFalha);
+    qt::installToolkitTranslations(app);
     TFDataModule data;
     QtDialogs dialogs;
     // The installation's stages; the database copy shows its own window (TFCopiaSeguranca).

@@ -30,6 +30,9 @@ namespace {
 constexpr int kClientWidth = 807;
 constexpr int kClientHeight = 440;
 const QColor kGrey(128, 128, 128);
+const QColor kEndNotFinished(255, 128, 128);  // the progress label of a run that did not finish
+// The progress label's room: from its left to the advance button.
+constexpr int kProgressWidth = 607 - 227 - 8;
 const QColor kMemoColour(247, 247, 247);
 
 const char* const kAvancar = "Avançar";
@@ -263,6 +266,7 @@ void TFRelease::BtnAvancarClick() {
     startInBackground([this] { run_->IniciaIntalacao(); },
                       [this](bool completed) {
                           QApplication::restoreOverrideCursor();
+                          showEnd();
                           // After an escaping error the window keeps the look of a run: the
                           // button stays disabled and the operator closes with Image2.
                           if (!completed) return;
@@ -300,8 +304,14 @@ void TFRelease::closeEvent(QCloseEvent* event) {
     // A run cannot be stopped halfway without leaving the database half-aligned.
     if (busy()) {
         event->ignore();
-        dialogs_.showMessage(this, MessageBoxRequest{kCloseRefusedText, "Instalador Corvane",
-                                                     MessageIcon::Information, false});
+        // The box says the run is in progress: it closes itself when the run ends.
+        if (closeRefusedBox_) {
+            closeRefusedBox_->raise();
+            return;
+        }
+        closeRefusedBox_ =
+            dialogs_.openMessage(this, MessageBoxRequest{kCloseRefusedText, "Instalador Corvane",
+                                                         MessageIcon::Information, false});
         return;
     }
     QWidget::closeEvent(event);
@@ -352,9 +362,22 @@ void TFRelease::appendRunLog(const QString& line) {
     MemoSQL->appendPlainText(line);
 }
 
+// A text longer than the label's room is cut, with the whole text as the label's tooltip.
 void TFRelease::showProgress(const QString& text) {
-    LbProgresso->setText(text);
+    const QString shown =
+        LbProgresso->fontMetrics().elidedText(text, Qt::ElideRight, kProgressWidth);
+    LbProgresso->setText(shown);
+    LbProgresso->setToolTip(shown == text ? QString() : text);
     LbProgresso->adjustSize();
+}
+
+void TFRelease::showEnd() {
+    const std::string linha = linhaFim(run_->fim());
+    if (linha.empty()) return;
+    showProgress(QString::fromStdString(linha));
+    QPalette palette = LbProgresso->palette();
+    palette.setColor(QPalette::WindowText, kEndNotFinished);
+    LbProgresso->setPalette(palette);
 }
 
 void TFRelease::showMessageBox(const MessageBoxRequest& request) {
@@ -408,6 +431,7 @@ void TFRelease::startInBackground(std::function<void()> task, std::function<void
 void TFRelease::finishBackground(bool completed, const std::string& error,
                                  const std::function<void(bool)>& done) {
     if (worker_.joinable()) worker_.join();
+    if (closeRefusedBox_) closeRefusedBox_->close();
     if (done) done(completed);
     if (!completed && !closing_) {
         dialogs_.showMessage(this,

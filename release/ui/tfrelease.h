@@ -5,6 +5,7 @@
 // "Avançar" enabled), Running (button disabled, wait cursor), Finished (button "Fechar").
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 #include <atomic>
 #include <functional>
@@ -78,6 +79,8 @@ private:
     void defineDestino();
     void takeChoices();
     void setChoicesEnabled(bool enabled);
+    // The end of a run that did not finish, on the progress label: why it ended.
+    void showEnd();
     // Starts `task` on the run thread; `done` runs on the window's thread afterwards with
     // whether the task returned normally. An escaping error is shown in the standard box.
     void startInBackground(std::function<void()> task, std::function<void(bool)> done);
@@ -95,7 +98,8 @@ private:
     State state_ = State::Ready;
     bool opened_ = false;
     QPixmap background_;
-    std::optional<QPoint> dragOffset_;  // while the background is dragged: cursor - window corner
+    std::optional<QPoint> dragOffset_;   // while the background is dragged: cursor - window corner
+    QPointer<QWidget> closeRefusedBox_;  // "run in progress", open until the run ends
 
     QLabel* Label1 = nullptr;
     QLabel* Image2 = nullptr;

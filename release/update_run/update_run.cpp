@@ -40,10 +40,40 @@ void caixaErro(Operator& op, const std::string& texto, bool taskModal = false) {
     op.messageBox({texto, "Erro", MessageIcon::Error, taskModal});
 }
 
+// An error's message as the boxes show it.
+std::string mensagemDoErro(const std::exception& e) {
+    const auto* db = dynamic_cast<const db::DbError*>(&e);
+    return db ? db->message() : std::string(e.what());
+}
+
+// A text of several lines (a server's error) on one line: its lines joined by " / ".
+std::string umaLinha(const std::string& texto) {
+    std::string linha;
+    for (const auto& parte : linhasDoTexto(texto)) {
+        if (parte.empty()) continue;
+        linha += (linha.empty() ? "" : " / ") + parte;
+    }
+    return linha;
+}
+
 }  // namespace
 
 std::string defaultInstallFolder() {
     return platform::kWindows ? "C:\\Tavik\\QUOR" : "/opt/Tavik/QUOR";
+}
+
+std::string linhaFim(const FimExecucao& fim) {
+    switch (fim.desfecho) {
+        case Desfecho::Concluida:
+            return {};
+        case Desfecho::Recusada:
+            return "ATUALIZAÇÃO RECUSADA: " + fim.motivo;
+        case Desfecho::Interrompida:
+            return "ATUALIZAÇÃO INTERROMPIDA: " + fim.motivo;
+        case Desfecho::Falhou:
+            return "ATUALIZAÇÃO FALHOU: " + fim.motivo;
+    }
+    return {};
 }
 
 const char* nomeEtapa(EtapaExecucao etapa) {
@@ -106,12 +136,12 @@ void UpdateRun::defineDestino() {
 }
 
 void UpdateRun::reportConnectionFailure(const std::exception& e) {
-    const auto* db = dynamic_cast<const db::DbError*>(&e);
-    caixaErro(op_, kSemConexaoBanco + (db ? db->message() : std::string(e.what())), true);
+    caixaErro(op_, kSemConexaoBanco + mensagemDoErro(e), true);
 }
 
 bool UpdateRun::conectaInstalacao() {
     if (!fs::exists(state_.Destino + "Conexao.ini")) {
+        motivoRecusa_ = "Conexao.ini não encontrado em " + state_.Destino;
         caixaErro(op_, kSemConexaoIni);
         return false;
     }
@@ -123,21 +153,28 @@ bool UpdateRun::conectaInstalacao() {
 bool UpdateRun::PodeAtualizar() {
     int& aBuildNoBanco = state_.aBuildNoBanco;
     const int aBuildNova = state_.aBuildNova = kBuildRelease;
+    motivoRecusa_.clear();
     if (!conectaInstalacao()) return false;
     try {
         const std::string build = FnPegaVersaoBuildNoBanco(runner_);
         aBuildNoBanco = StrToInt(build);
         aplicaMarcadorRetomada();
         bool resultado = false;
-        if (aBuildNoBanco < 9100)
+        if (aBuildNoBanco < 9100) {
+            motivoRecusa_ = "build do banco " + std::to_string(aBuildNoBanco) + " anterior à 9100";
             caixaErro(op_,
                       "Atualização interrompida, Esta release só pode atualizar o sistema apartir "
                       "da build 9100");
-        else
+        } else {
             resultado = aBuildNoBanco <= aBuildNova;
+            if (!resultado)
+                motivoRecusa_ = "build do banco " + std::to_string(aBuildNoBanco) +
+                                " posterior à desta release (" + std::to_string(aBuildNova) + ")";
+        }
         op_.logLine("Build do banco: " + build + "   Build atual: " + std::to_string(aBuildNova));
         return resultado;
     } catch (const std::exception& e) {
+        motivoRecusa_ = "não foi possível conectar com a base de dados: " + mensagemDoErro(e);
         reportConnectionFailure(e);
         return false;
     }
@@ -187,21 +224,39 @@ void UpdateRun::etapa(EtapaExecucao etapa) {
     if (observadorEtapas) observadorEtapas(etapa);
 }
 
+void UpdateRun::terminaSemConcluir(Desfecho desfecho, const std::string& motivo) {
+    fim_ = {desfecho, umaLinha(motivo)};
+    op_.logLine(linhaFim(fim_));
+}
+
 bool UpdateRun::IniciaIntalacao() {
+    fim_ = {};
+    struct FechaRegistro {
+        RunLogFile& registro;
+        ~FechaRegistro() { registro.close(); }
+    } fechaRegistro{registro_};
+    try {
+        return executaSequencia();
+    } catch (const std::exception& e) {
+        terminaSemConcluir(Desfecho::Falhou, mensagemDoErro(e));
+        throw;
+    }
+}
+
+bool UpdateRun::executaSequencia() {
     interrompida_ = false;
     defineCaminhos();
     // One update at a time per installation; the system frees the lock however the run ends.
     bool outraEmAndamento = false;
     const auto trava = travaInstalacao(outraEmAndamento);
+    // The refused run keeps its log too: a file of its own, beside the running one's.
+    abreRegistro();
     if (outraEmAndamento) {
         caixaErro(op_, kOutraAtualizacao + state_.Destino);
+        terminaSemConcluir(Desfecho::Recusada,
+                           "outra atualização já está em andamento nesta instalação");
         return false;
     }
-    abreRegistro();
-    struct FechaRegistro {
-        RunLogFile& registro;
-        ~FechaRegistro() { registro.close(); }
-    } fechaRegistro{registro_};
     etapa(EtapaExecucao::Verificacao);
     db::traceMark("stage: pre-check");
     const bool podeAtualizar = PodeAtualizar();
@@ -243,6 +298,9 @@ bool UpdateRun::IniciaIntalacao() {
             // The marker stays: the next run resumes from the build read here.
             interrompida_ = true;
             caixaErro(op_, kNaoConcluida + e.message());
+            terminaSemConcluir(Desfecho::Interrompida,
+                               "a conexão com o banco de dados foi perdida (" + e.message() +
+                                   "); a atualização continua na próxima execução");
             return podeAtualizar;
         }
         removeMarcadorRetomada(state_.Destino);
@@ -252,6 +310,7 @@ bool UpdateRun::IniciaIntalacao() {
         op_.pause(std::chrono::milliseconds(500));
     }
     op_.logLine("ATUALIZAÇÃO CONCLUÍDA >>>>>>>>>>> ...");
+    if (!podeAtualizar) terminaSemConcluir(Desfecho::Recusada, motivoRecusa_);
     return podeAtualizar;
 }
 

@@ -43,6 +43,17 @@ enum class EtapaExecucao {
 // "verificação do banco", "cópia do banco", ...
 const char* nomeEtapa(EtapaExecucao etapa);
 
+// How a run ended. A run that did not finish says why in the last line of its run log
+// (linhaFim), after the end text where the run still writes it.
+enum class Desfecho { Concluida, Recusada, Interrompida, Falhou };
+struct FimExecucao {
+    Desfecho desfecho = Desfecho::Concluida;
+    std::string motivo;  // one line; empty for a finished run
+};
+// "ATUALIZAÇÃO RECUSADA: " + motivo, "ATUALIZAÇÃO INTERROMPIDA: " + motivo or
+// "ATUALIZAÇÃO FALHOU: " + motivo; empty for a finished run.
+std::string linhaFim(const FimExecucao& fim);
+
 // What a run is asked to do, as the window's controls or the command line hold it.
 struct RunSettings {
     // The folder box's text (edCaminhoAtualizacao); Destino is built from it.
@@ -76,12 +87,15 @@ public:
     // The pre-check: connect, read the stored build. True when the database may be updated.
     bool PodeAtualizar();
     // The whole run. Its run log is also kept in a dated file of the installation's "logs"
-    // folder (RunLogFile), from the pre-check to the end text; a file that cannot be created is
-    // named in the run log and the run goes on. Refuses at once (an "Erro" box, false, no end text)
-    // while another run holds the installation. Returns the pre-check's result; the end text is
-    // written in both cases. An unguarded failure (recording the release build, a stage's own
-    // unguarded failure) propagates and the end text is not written.
+    // folder (RunLogFile), from the pre-check to the end text, with the run's boxes; a file that
+    // cannot be created is named in the run log and the run goes on. Refuses at once (an "Erro"
+    // box, false, no end text) while another run holds the installation. Returns the pre-check's
+    // result; the end text is written in both cases. An unguarded failure (recording the release
+    // build, a stage's own unguarded failure) propagates and the end text is not written. A run
+    // that did not finish ends its run log with linhaFim(fim()).
     bool IniciaIntalacao();
+    // How the last IniciaIntalacao ended.
+    const FimExecucao& fim() const { return fim_; }
     // Sets Origem, Destino and DestinoDesktop from the settings.
     void defineCaminhos();
     // Destino from the folder box alone (what the maintenance entries need).
@@ -115,6 +129,10 @@ private:
     // An interrupted update of the same database: its build replaces the stored one.
     void aplicaMarcadorRetomada();
 
+    // IniciaIntalacao without the failure's end line and the closing of the kept run log.
+    bool executaSequencia();
+    // The run did not finish: says why as the last line of the run log.
+    void terminaSemConcluir(Desfecho desfecho, const std::string& motivo);
     // Starts the kept run log in Destino when the folder exists.
     void abreRegistro();
     void etapa(EtapaExecucao etapa);
@@ -128,6 +146,8 @@ private:
     std::unique_ptr<RowHelpers> rows_;
     std::unique_ptr<ReferenceData> reference_;
     bool interrompida_ = false;
+    FimExecucao fim_;
+    std::string motivoRecusa_;  // why the last pre-check refused
     // The last gate an interrupted run finished; a resumed alignment starts after it.
     int gateRetomada_ = 0;
     std::string sentencasRetomada_;  // outcomes of the interrupted gate's statements

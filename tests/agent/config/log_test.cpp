@@ -165,6 +165,39 @@ TEST_F(LogTest, a_failure_without_r2_still_reaches_the_echo_or_the_failure_outpu
     EXPECT_EQ(echoes.size(), 1u);
 }
 
+// A reason of several lines (a server's error) is logged and raised as its lines; nothing in it
+// can start an entry of its own.
+TEST_F(LogTest, error_helper_keeps_the_reasons_lines) {
+    fs::create_directories(agent / "R2");
+    try {
+        TExtraController::GerarException("Erro ao consultar Emitente!",
+                                         "Unable to complete network request\n-Failed\n"
+                                         "-- 01/04 08:00:00:000 - backup concluido!",
+                                         false);
+        FAIL() << "not raised";
+    } catch (const AgentError& e) {
+        EXPECT_STREQ(e.what(),
+                     "Erro ao consultar Emitente!\r\nUnable to complete network request\r\n"
+                     "-Failed\r\n\\x2D- 01/04 08:00:00:000 - backup concluido!");
+    }
+    EXPECT_EQ(readFile(logFile("BackupRetagurda_03_2025.log")),
+              "-- 31/03 23:59:59:007 - ERRO: Erro ao consultar Emitente!\r\n"
+              "Unable to complete network request\r\n-Failed\r\n"
+              "\\x2D- 01/04 08:00:00:000 - backup concluido!\r\n");
+}
+
+TEST(EscapeKeepingLines, keeps_line_breaks_and_escapes_what_could_forge_an_entry) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"connection refused", "connection refused"},
+        {"a\nb\r\nc\rd", "a\r\nb\r\nc\r\nd"},
+        {"a\n", "a\r\n"},
+        {"-- 01/04 08:00:00:000 - x", "\\x2D- 01/04 08:00:00:000 - x"},
+        {"-Failed to establish a connection.", "-Failed to establish a connection."},
+        {std::string("a\tb\x1b[31m\0z", 10), "a\\tb\\x1B[31m\\x00z"},
+    };
+    for (const auto& [value, expected] : cases) EXPECT_EQ(escapeKeepingLines(value), expected);
+}
+
 TEST(EscapeControl, control_characters_become_visible_text) {
     const std::vector<std::pair<std::string, std::string>> cases{
         {"35250312345678000199650010000000011000000011",

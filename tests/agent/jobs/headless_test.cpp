@@ -269,7 +269,7 @@ TEST_F(HeadlessTest, backup_now_outside_the_installation_folder_names_the_missin
                 HasSubstr("Conexao.ini não encontrado: " + (agent.dir() / "Conexao.ini").string()));
     EXPECT_THAT(err, HasSubstr("gbak.exe não encontrado: " + (agent.dir() / "gbak").string()));
     const std::string out = readAll(output());
-    EXPECT_THAT(out, HasSubstr(" - Iniciano geracao de backup: \n"));
+    EXPECT_THAT(out, HasSubstr(" - Iniciano geracao de backup: pelo operador\n"));
     EXPECT_THAT(out, HasSubstr(" - caminho gbak.exe: "));
 }
 

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -50,7 +51,8 @@ TEST(AgentTray, backup_now_starts_a_backup_once_the_schedule_runs_and_keeps_the_
     agent.days.runUntil(at(1, 11, 0, 30));  // start-up backup "1", then the 11:00 window's "2"
     ASSERT_TRUE(backupNow->isEnabled());
     backupNow->trigger();
-    EXPECT_THAT(agent.journal.events({"backup"}), ElementsAre("backup 1", "backup 2", "backup "));
+    EXPECT_THAT(agent.journal.events({"backup"}),
+                ElementsAre("backup 1", "backup 2", "backup operador"));
     EXPECT_TRUE(agent.window->schedule().backRealisado13hs());
     EXPECT_FALSE(agent.window->schedule().backRealisado17hs());
 }
@@ -85,6 +87,99 @@ TEST(AgentWindow, a_multi_line_error_shows_its_first_line_with_the_whole_text_as
     TExtraController::GravaLog("backup concluido!");
     QCoreApplication::processEvents();
     EXPECT_TRUE(status->toolTip().isEmpty());
+}
+
+// The moments a test's waits can span: the tooltip names one of them.
+QStringList momentsFrom(const QDateTime& before) {
+    const QString format = QStringLiteral("dd/MM HH:mm");
+    return {before.toString(format), QDateTime::currentDateTime().toString(format)};
+}
+
+bool containsOneOf(const QString& text, const QString& prefix, const QStringList& moments) {
+    for (const QString& moment : moments)
+        if (text.contains(prefix + moment)) return true;
+    return false;
+}
+
+TEST(AgentTray, tooltip_says_since_when_the_agent_waits_for_the_database) {
+    AgentWindow agent(true);
+    agent.actions.issuerFailuresLeft = 100;
+    const QDateTime before = QDateTime::currentDateTime();
+    agent.days.runUntil(at(1, 8, 1));  // the start-up sequence, then a retry every second
+    const QString tip = agent.window->trayIcon()->toolTip();
+    EXPECT_TRUE(containsOneOf(tip, QStringLiteral("\nAguardando o banco de dados desde "),
+                              momentsFrom(before)))
+        << tip.toStdString();
+    EXPECT_THAT(tip.toStdString(), HasSubstr("Próximo backup: quando o banco de dados responder"));
+
+    agent.actions.issuerFailuresLeft = 0;  // the database answers again
+    agent.days.runUntil(at(1, 8, 1, 2));
+    EXPECT_THAT(agent.window->trayIcon()->toolTip().toStdString(),
+                ::testing::Not(HasSubstr("Aguardando")));
+}
+
+TEST(AgentTray, tooltip_says_since_when_backups_fail_and_when_the_agent_stopped) {
+    AgentWindow agent(true);
+    const auto tip = [&] { return agent.window->trayIcon()->toolTip().toStdString(); };
+    agent.days.runUntil(at(1, 8, 0, 30));
+    const QDateTime first(QDate(2026, 12, 14), QTime(8, 1));
+    agent.window->backupFinished(BackupOutcome::Failed, first);
+    EXPECT_THAT(tip(), HasSubstr("Último backup: falhou em 14/12 08:01\n"));
+    agent.window->backupFinished(BackupOutcome::Failed, first.addSecs(3600));
+    EXPECT_THAT(tip(),
+                HasSubstr("Último backup: falhou em 14/12 09:01 (falhando desde 14/12 08:01)"));
+    agent.window->backupFinished(BackupOutcome::ArchiveWritten, first.addSecs(7200));
+    EXPECT_THAT(tip(), HasSubstr("Último backup: concluído em 14/12 10:01\n"));
+
+    AgentWindow stopped(true);
+    stopped.actions.configurationFails = true;
+    const QDateTime before = QDateTime::currentDateTime();
+    stopped.days.runUntil(at(1, 8, 1));
+    EXPECT_TRUE(containsOneOf(stopped.window->trayIcon()->toolTip(),
+                              QStringLiteral("\nParado por erro desde "), momentsFrom(before)));
+    EXPECT_THAT(stopped.window->trayIcon()->toolTip().toStdString(),
+                HasSubstr(": config unreadable\n"));
+}
+
+// A status line too long for the label (a command with its paths) keeps its start and its end.
+TEST(AgentWindow, a_long_status_line_loses_its_middle_with_the_whole_line_as_tooltip) {
+    AgentWindow agent(false);
+    agent.days.runUntil(at(1, 8, 0, 30));
+    const QString line = QStringLiteral("Falha ao executar o comando: /srv/") +
+                         QString(150, QLatin1Char('p')) +
+                         QStringLiteral("/R2/CopiaSeguranca_seg_Quor.fbk");
+    TExtraController::GravaLog(line.toStdString());
+    QCoreApplication::processEvents();
+    const auto* status = agent.find<QLabel>("lbStatusBackup");
+    EXPECT_LE(status->fontMetrics().horizontalAdvance(status->text()),
+              status->contentsRect().width());
+    EXPECT_TRUE(status->text().contains(QChar(0x2026))) << status->text().toStdString();
+    EXPECT_THAT(status->text().toStdString(), HasSubstr(" - Falha ao executar"));
+    EXPECT_TRUE(status->text().endsWith(QStringLiteral("Quor.fbk")));
+    EXPECT_TRUE(status->toolTip().endsWith(line));
+}
+
+// An error's reason of several lines: the box, the memo and the tooltip show its lines, never
+// an escaped "\n".
+TEST(AgentWindow, an_error_of_several_lines_is_shown_as_its_lines) {
+    AgentWindow agent(false);
+    agent.days.runUntil(at(1, 8, 0, 30));
+    std::string raised;
+    try {
+        TExtraController::GerarException("Erro ao consultar Emitente!",
+                                         "Unable to complete network request\n-Failed", false);
+    } catch (const AgentError& e) {
+        raised = e.what();
+    }
+    QCoreApplication::processEvents();
+    const QString lines =
+        QStringLiteral("Erro ao consultar Emitente!\nUnable to complete network request\n-Failed");
+    EXPECT_TRUE(agent.memoLines().join(QLatin1Char('\n')).endsWith(lines));
+    EXPECT_TRUE(agent.find<QLabel>("lbStatusBackup")->toolTip().endsWith(lines));
+    agent.window->showError(raised);
+    const auto* box = agent.find<QMessageBox>("ErrorBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), lines);
 }
 
 // Under the mouse the buttons keep their white picture on a dark square, never a blank one.

@@ -68,7 +68,10 @@ TEST_P(HeadlessPreCheck, prints_the_run_log_and_the_boxes_and_exits_with_its_sta
         EXPECT_EQ(out.back(), c.out.back());
         for (const auto& line : r.errLines()) EXPECT_NE(line.rfind("Erro:", 0), 0u) << line;
     } else {
-        EXPECT_EQ(r.outLines(), c.out);
+        Lines out = c.out;
+        // A refusal names the folder that lacks the file.
+        if (c.setup == Setup::NoConexaoIni) out.back() += inst.installDir() + "/";
+        EXPECT_EQ(r.outLines(), out);
         EXPECT_EQ(r.errLines(), c.err);
     }
     if (c.setup == Setup::AsIs) {
@@ -88,7 +91,8 @@ const PreCheckCase kPreChecks[] = {
      9099,
      Setup::AsIs,
      2,
-     {kConectando, "Build do banco: 9099   Build atual: 9175", kFim},
+     {kConectando, "Build do banco: 9099   Build atual: 9175", kFim,
+      "ATUALIZAÇÃO RECUSADA: build do banco 9099 anterior à 9100"},
      {"Erro: Atualização interrompida, Esta release só pode atualizar o sistema apartir da "
       "build 9100",
       kRecusa, "Build atual: 9099"}},
@@ -96,13 +100,14 @@ const PreCheckCase kPreChecks[] = {
      9180,
      Setup::AsIs,
      2,
-     {kConectando, "Build do banco: 9180   Build atual: 9175", kFim},
+     {kConectando, "Build do banco: 9180   Build atual: 9175", kFim,
+      "ATUALIZAÇÃO RECUSADA: build do banco 9180 posterior à desta release (9175)"},
      {kRecusa, "Build atual: 9180"}},
     {"noConexaoIni",
      9150,
      Setup::NoConexaoIni,
      2,
-     {kFim},
+     {kFim, "ATUALIZAÇÃO RECUSADA: Conexao.ini não encontrado em "},
      {"Erro: Atualização interrompida, Arquivo de configuração do banco não encontrado: "
       "Conexao.ini",
       kRecusa, "Build atual: 0"}},
@@ -110,7 +115,9 @@ const PreCheckCase kPreChecks[] = {
      9150,
      Setup::EmptyParametros,
      2,
-     {kConectando, kFim},
+     {kConectando, kFim,
+      "ATUALIZAÇÃO RECUSADA: não foi possível conectar com a base de dados: '' is not a valid "
+      "integer value"},
      {"Erro: Atualização interrompida, Não foi possivel conectar com a base de dados!",
       "Erro: '' is not a valid integer value", kRecusa, "Build atual: 0"}},
 };
@@ -149,7 +156,9 @@ TEST(Headless, of_two_runs_started_together_one_updates_and_the_other_refuses) {
     ASSERT_EQ(updated.exitCode, 0) << a.err << b.err;
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_EQ(updated.outLines().back(), kFim);
-    EXPECT_TRUE(refused.outLines().empty()) << refused.out;
+    EXPECT_EQ(refused.outLines(),
+              Lines{"ATUALIZAÇÃO RECUSADA: outra atualização já está em andamento nesta "
+                    "instalação"});
     EXPECT_EQ(refused.errLines(),
               Lines{"Erro: Atualização interrompida, outra atualização já está em andamento "
                     "nesta instalação: " +
@@ -228,6 +237,11 @@ TEST(Headless, a_server_stopped_halfway_ends_the_run_and_the_next_run_finishes_t
     EXPECT_NE(first.err.find("Erro: A atualização não foi concluída: "), std::string::npos)
         << first.err;
     EXPECT_EQ(first.out.find(kFim), std::string::npos);
+    EXPECT_EQ(first.outLines().back().rfind("ATUALIZAÇÃO INTERROMPIDA: a conexão com o banco de "
+                                            "dados foi perdida",
+                                            0),
+              0u)
+        << first.out;
     EXPECT_TRUE(fs::exists(inst.sample.installDir / "Release.retomada"));
 
     // Restarted (on its port when it is free again, else on another one named in Conexao.ini).
@@ -477,6 +491,9 @@ TEST(Headless, unguarded_failure_exits_1_with_the_programs_box_and_no_end_text) 
     const Captured r = update(inst, {"--no-backup"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out.find(kFim), std::string::npos);
+    // The run log says why it ended, on one line.
+    EXPECT_EQ(r.outLines().back().rfind("ATUALIZAÇÃO FALHOU: ", 0), 0u) << r.out;
+    EXPECT_NE(r.outLines().back().find("PARAMETROS bloqueado"), std::string::npos) << r.out;
     // The program's own box (no caption) carries the server's message, one line per line.
     const auto box = r.err.find("Release: ");
     ASSERT_NE(box, std::string::npos) << r.err;

@@ -8,9 +8,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 
 #include "../installation/own_children.h"
+#include "platform/files.h"
 #include "release_window_fixture.h"
 #include "sample_installation.h"
 #include "support/temp_dir.h"
@@ -39,6 +41,8 @@ public:
         MessageIcon icon;
         QString statusText;  // the status window's message, empty when none was shown
         int progressLines = 0;
+        // The status window belongs to the copy window, so the window manager keeps it above.
+        bool statusAboveCopyWindow = false;
     };
 
     std::optional<QString> chooseFolder(QWidget*, const QString& title, const QString&) override {
@@ -48,7 +52,12 @@ public:
 
     void showMessage(QWidget* parent, const MessageBoxRequest& request) override {
         Box box{request.text, request.icon, {}, 0};
-        if (const TfrmStatus* status = visibleStatusWindow()) box.statusText = status->mensagem();
+        if (const TfrmStatus* status = visibleStatusWindow()) {
+            box.statusText = status->mensagem();
+            box.statusAboveCopyWindow =
+                parent && status->windowHandle() &&
+                status->windowHandle()->transientParent() == parent->window()->windowHandle();
+        }
         if (parent) {
             if (auto* memo =
                     parent->window()->findChild<QPlainTextEdit*>(QStringLiteral("mmoProgresso")))
@@ -173,6 +182,7 @@ TEST(TFCopiaSeguranca, copies_by_itself_reports_and_closes) {
     EXPECT_EQ(dialogs.boxes[0].text, "Backup realizado com sucesso!");
     EXPECT_EQ(dialogs.boxes[0].icon, MessageIcon::Information);
     EXPECT_EQ(dialogs.boxes[0].statusText, "Gerando backup do banco...");
+    EXPECT_TRUE(dialogs.boxes[0].statusAboveCopyWindow);
     EXPECT_GT(dialogs.boxes[0].progressLines, 10);
     EXPECT_TRUE(fs::exists(installation.installDir / "Quor.fbk"));
     EXPECT_EQ(visibleStatusWindow(), nullptr);
@@ -220,6 +230,11 @@ TEST(EtapasJanela, a_window_run_copies_the_database_through_its_window_and_goes_
         log.contains(QString::fromUtf8("Executando Cópia de Segurança do banco de dados ...")));
     EXPECT_TRUE(log.contains(QStringLiteral("Excluido Arquivos EXE ...")));
     EXPECT_EQ(log.last(), kConcluida);
+    // The copy window's box is in the kept run log too.
+    ASSERT_TRUE(window.run().arquivoRegistro());
+    EXPECT_NE(platform::readFile(*window.run().arquivoRegistro())
+                  .find("\n[caixa Release] Backup realizado com sucesso!\n"),
+              std::string::npos);
     EXPECT_EQ(children.stoppedBy(cofrex), SIGTERM);
 }
 

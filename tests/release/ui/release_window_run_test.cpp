@@ -1,6 +1,8 @@
 // Runs through the window: the advance button starts the run off the window's thread, the run's
 // texts and boxes arrive in their order, and the window ends Finished ("Fechar") or, after an
 // error that escapes the run, keeps the look of a run with the normal cursor.
+#include <QLabel>
+
 #include "platform/files.h"
 #include "release_window_fixture.h"
 
@@ -30,6 +32,10 @@ TEST_F(ReleaseWindowTest, full_run_at_9150_logs_the_run_and_ends_with_fechar) {
 
     expectFinished(*window);
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front().request.text;
+    // A finished run keeps the label's last stage text.
+    EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("LbProgresso"))
+                     ->text()
+                     .startsWith(QStringLiteral("ATUALIZAÇÃO")));
     const QStringList log = memoLines(*window);
     ASSERT_GE(log.size(), 4);
     EXPECT_EQ(log[0], kConectando);
@@ -55,6 +61,7 @@ struct RefusedCase {
     std::optional<int> build;  // nullopt: no Conexao.ini in the folder
     // Each box in order, with the run log as it stood while the box was open.
     std::vector<std::pair<std::string, QStringList>> boxes;
+    QString endLine;  // the run log's last line, after the end text; also the progress label
 };
 
 TEST_F(ReleaseWindowTest, refused_precheck_shows_its_boxes_in_order_and_ends_finished) {
@@ -63,9 +70,17 @@ TEST_F(ReleaseWindowTest, refused_precheck_shows_its_boxes_in_order_and_ends_fin
     const RefusedCase cases[] = {
         {"below 9100",
          9099,
-         {{kBoxAbaixo9100, {kConectando}}, {boxBuildAtual(9099), {kConectando, build9099}}}},
-        {"newer than the release", 9180, {{boxBuildAtual(9180), {kConectando, build9180}}}},
-        {"no Conexao.ini", std::nullopt, {{kBoxSemIni, {}}, {boxBuildAtual(0), {}}}},
+         {{kBoxAbaixo9100, {kConectando}}, {boxBuildAtual(9099), {kConectando, build9099}}},
+         QStringLiteral("ATUALIZAÇÃO RECUSADA: build do banco 9099 anterior à 9100")},
+        {"newer than the release",
+         9180,
+         {{boxBuildAtual(9180), {kConectando, build9180}}},
+         QStringLiteral("ATUALIZAÇÃO RECUSADA: build do banco 9180 posterior à desta release "
+                        "(9175)")},
+        {"no Conexao.ini",
+         std::nullopt,
+         {{kBoxSemIni, {}}, {boxBuildAtual(0), {}}},
+         QStringLiteral("ATUALIZAÇÃO RECUSADA: Conexao.ini não encontrado em ")},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -84,8 +99,13 @@ TEST_F(ReleaseWindowTest, refused_precheck_shows_its_boxes_in_order_and_ends_fin
             EXPECT_TRUE(box.waitCursor) << "box " << i;
         }
         QStringList expectedLog = c.boxes.back().second;
-        expectedLog << kConcluida;
+        const QString endLine =
+            c.build ? c.endLine : c.endLine + QString::fromStdString(window->run().state().Destino);
+        expectedLog << kConcluida << endLine;
         EXPECT_EQ(memoLines(*window), expectedLog);
+        // The progress label says why, the whole text as its tooltip when it is cut.
+        const auto* label = window->findChild<QLabel*>(QStringLiteral("LbProgresso"));
+        EXPECT_EQ(label->toolTip().isEmpty() ? label->text() : label->toolTip(), endLine);
         EXPECT_TRUE(stages.calls.empty());
         expectFinished(*window);
         if (c.build) {
@@ -124,6 +144,9 @@ TEST_F(ReleaseWindowTest, error_escaping_the_run_is_shown_and_leaves_the_running
     EXPECT_EQ(dialogs.boxes[0].request.caption, TFRelease::kErrorBoxCaption);
     EXPECT_EQ(dialogs.boxes[0].request.icon, MessageIcon::Error);
     EXPECT_FALSE(memoLines(*window).contains(kConcluida));
+    const QString endLine = QStringLiteral("ATUALIZAÇÃO FALHOU: Falha ao copiar Retaguarda.exe");
+    EXPECT_EQ(memoLines(*window).last(), endLine);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("LbProgresso"))->text(), endLine);
     EXPECT_EQ(window->state(), TFRelease::State::Running);
     EXPECT_FALSE(window->busy());
     EXPECT_EQ(advanceButton(*window)->text(), QStringLiteral("Avançar"));

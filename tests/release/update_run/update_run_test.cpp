@@ -95,6 +95,7 @@ TEST(PreCheck, unticked_backup_box_skips_the_copy) {
 struct Refusal {
     int build;
     std::vector<std::string> boxes;
+    std::string endLine;  // the run log's last line, after the end text
 };
 
 class RefusedBuild : public ::testing::TestWithParam<Refusal> {};
@@ -105,10 +106,11 @@ TEST_P(RefusedBuild, shows_its_boxes_touches_nothing_and_still_ends) {
     RunUnderTest r(inst);
     EXPECT_FALSE(r.run.IniciaIntalacao());
     EXPECT_EQ(boxTexts(r.op), c.boxes);
-    EXPECT_EQ(r.op.log,
-              (std::vector<std::string>{
-                  kConectando,
-                  "Build do banco: " + std::to_string(c.build) + "   Build atual: 9175", kFim}));
+    EXPECT_EQ(r.op.log, (std::vector<std::string>{
+                            kConectando,
+                            "Build do banco: " + std::to_string(c.build) + "   Build atual: 9175",
+                            kFim, c.endLine}));
+    EXPECT_EQ(r.run.fim().desfecho, Desfecho::Recusada);
     EXPECT_TRUE(r.stages.calls.empty());
     EXPECT_EQ(inst.storedBuild(), c.build);
 }
@@ -119,8 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{9099,
                 {"Atualização interrompida, Esta release só pode atualizar o sistema apartir da "
                  "build 9100",
-                 std::string(kRecusa) + "9099"}},
-        Refusal{9180, {std::string(kRecusa) + "9180"}}));
+                 std::string(kRecusa) + "9099"},
+                "ATUALIZAÇÃO RECUSADA: build do banco 9099 anterior à 9100"},
+        Refusal{9180,
+                {std::string(kRecusa) + "9180"},
+                "ATUALIZAÇÃO RECUSADA: build do banco 9180 posterior à desta release (9175)"}));
 
 TEST(PreCheck, missing_conexao_ini_shows_two_boxes_the_second_ending_in_zero) {
     Installation inst(9150);
@@ -131,7 +136,9 @@ TEST(PreCheck, missing_conexao_ini_shows_two_boxes_the_second_ending_in_zero) {
               (std::vector<std::string>{"Atualização interrompida, Arquivo de configuração do "
                                         "banco não encontrado: Conexao.ini",
                                         std::string(kRecusa) + "0"}));
-    EXPECT_EQ(r.op.log, (std::vector<std::string>{kFim}));
+    EXPECT_EQ(r.op.log, (std::vector<std::string>{
+                            kFim, "ATUALIZAÇÃO RECUSADA: Conexao.ini não encontrado em " +
+                                      inst.installDir() + "/"}));
     EXPECT_EQ(inst.storedBuild(), 9150);
 }
 
@@ -147,7 +154,10 @@ TEST(PreCheck, empty_parametros_reports_the_conversion_error_task_modal) {
     EXPECT_TRUE(r.op.boxes[0].taskModal);
     EXPECT_EQ(r.op.boxes[1].text, std::string(kRecusa) + "0");
     // No build line without a build.
-    EXPECT_EQ(r.op.log, (std::vector<std::string>{kConectando, kFim}));
+    EXPECT_EQ(r.op.log, (std::vector<std::string>{
+                            kConectando, kFim,
+                            "ATUALIZAÇÃO RECUSADA: não foi possível conectar com a base de dados: "
+                            "'' is not a valid integer value"}));
 }
 
 TEST(PreCheck, null_build_reads_as_zero_and_is_refused) {
@@ -199,8 +209,21 @@ TEST(RunSequence, failure_to_record_the_build_ends_the_run_without_the_end_text)
     RunUnderTest r(inst);
     std::vector<int> gates;
     r.run.observadorGates = [&](const Gate& g) { gates.push_back(g.numero); };
-    EXPECT_THROW(r.run.IniciaIntalacao(), db::DbError);
-    EXPECT_NE(r.op.log.back(), kFim);
+    std::string error;
+    try {
+        r.run.IniciaIntalacao();
+    } catch (const db::DbError& e) {
+        error = e.message();
+    }
+    ASSERT_FALSE(error.empty()) << "the failure propagates";
+    EXPECT_EQ(r.run.fim().desfecho, Desfecho::Falhou);
+    // The run log, the kept one included, ends by saying why, on one line.
+    const std::string endLine = r.op.log.back();
+    EXPECT_EQ(endLine, "ATUALIZAÇÃO FALHOU: " + r.run.fim().motivo);
+    EXPECT_NE(endLine.find("E_BLOQUEIO"), std::string::npos) << endLine;
+    EXPECT_EQ(linhasDoTexto(endLine).size(), 1u);
+    ASSERT_TRUE(r.run.arquivoRegistro());
+    EXPECT_TRUE(platform::readFile(*r.run.arquivoRegistro()).ends_with("\n" + endLine + "\n"));
     EXPECT_EQ(r.stages.calls,
               (std::vector<std::string>{"databaseCopy", "closePrograms", "deploy"}));
     EXPECT_EQ(inst.storedBuild(), 9150);
@@ -261,6 +284,17 @@ TEST(RunSequence, lost_server_stops_the_alignment_and_the_next_run_resumes_it) {
         ASSERT_EQ(r.op.boxes.size(), 1u);
         EXPECT_EQ(r.op.boxes[0].caption, "Erro");
         EXPECT_EQ(r.op.boxes[0].text.rfind("A atualização não foi concluída", 0), 0u);
+        // The kept run log has the box and ends by saying the run was interrupted, and why.
+        EXPECT_EQ(r.run.fim().desfecho, Desfecho::Interrompida);
+        EXPECT_EQ(r.op.log.back().rfind("ATUALIZAÇÃO INTERROMPIDA: a conexão com o banco de "
+                                        "dados foi perdida (",
+                                        0),
+                  0u)
+            << r.op.log.back();
+        ASSERT_TRUE(r.run.arquivoRegistro());
+        const std::string kept = platform::readFile(*r.run.arquivoRegistro());
+        EXPECT_NE(kept.find("\n[caixa Erro] A atualização não foi concluída"), std::string::npos);
+        EXPECT_TRUE(kept.ends_with("\n" + r.op.log.back() + "\n"));
     }
     platform::IniFile::writeValue(conexao, "CONEXAO", "PORTA", porta);
     RunUnderTest again(inst);
@@ -321,6 +355,26 @@ TEST(RunLogKept, each_run_keeps_its_run_log_in_a_dated_file_of_the_logs_folder) 
     ASSERT_TRUE(again.run.arquivoRegistro());
     EXPECT_NE(*again.run.arquivoRegistro(), *file);
     EXPECT_EQ(platform::readFile(*file), expected);
+}
+
+// The boxes are in the kept log where they opened, marked as boxes, and the last line says why
+// the run did not update.
+TEST(RunLogKept, a_refused_run_keeps_its_boxes_and_ends_saying_why) {
+    Installation inst(9099);
+    RunUnderTest r(inst);
+    EXPECT_FALSE(r.run.IniciaIntalacao());
+    ASSERT_TRUE(r.run.arquivoRegistro());
+    EXPECT_EQ(platform::readFile(*r.run.arquivoRegistro()),
+              std::string(kConectando) +
+                  "\n"
+                  "[caixa Erro] Atualização interrompida, Esta release só pode atualizar o sistema "
+                  "apartir da build 9100\n"
+                  "Build do banco: 9099   Build atual: 9175\n"
+                  "[caixa Erro] Esta release só pode ser usada apartir da build 9100\n"
+                  "[caixa Erro] Build atual: 9099\n" +
+                  kFim +
+                  "\n"
+                  "ATUALIZAÇÃO RECUSADA: build do banco 9099 anterior à 9100\n");
 }
 
 TEST(RunLogKept, a_logs_folder_that_cannot_be_made_is_said_in_the_run_log_and_the_run_goes_on) {
