@@ -293,6 +293,9 @@ bool UpdateRun::executaSequencia() {
             // The marker stays: the next run resumes where this one stopped.
             interrompida_ = true;
             caixaErro(op_, kParadaPedida);
+            terminaSemConcluir(Desfecho::Interrompida,
+                               "interrompida a pedido (sinal de término); a atualização continua "
+                               "na próxima execução");
             return podeAtualizar;
         } catch (const db::ConnectionLostError& e) {
             // The marker stays: the next run resumes from the build read here.

@@ -344,6 +344,9 @@ TEST(Headless, a_termination_signal_stops_the_update_at_a_statement_and_the_next
                   std::string::npos)
             << first.err;
         EXPECT_EQ(first.out.find(kFim), std::string::npos);
+        EXPECT_NE(first.out.find("ATUALIZAÇÃO INTERROMPIDA: interrompida a pedido"),
+                  std::string::npos)
+            << first.out;
 
         const Captured second = update(inst, {"--no-backup"});
         EXPECT_EQ(second.exitCode, 0) << second.err;
