@@ -34,7 +34,11 @@ void killPointReached(std::string_view text) {
     static const std::optional<KillPoint> point = killPointFromEnvironment();
     static long seen = 0;
     if (!point || text.find(point->part) == std::string_view::npos) return;
-    if (++seen == point->occurrence) ::kill(::getpid(), SIGKILL);
+    if (++seen != point->occurrence) return;
+    ::kill(::getpid(), SIGKILL);
+    // The first process of a process namespace ignores signals it has no handler for, its own
+    // SIGKILL included: it ends the same way, without unwinding or flushing anything.
+    ::_exit(128 + SIGKILL);
 }
 
 }  // namespace quor::platform

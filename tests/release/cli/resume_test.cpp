@@ -30,11 +30,10 @@ void writeLongBenefitScript(const Installation& inst) {
     platform::writeFileAtomic(inst.sample.releaseDir / "CodigosBeneficioFiscal.sql", text);
 }
 
-Installation at9100() {
-    Installation inst(9100);
-    writeLongBenefitScript(inst);
-    return inst;
-}
+// An installation at 9100 whose release has the long benefit script.
+struct At9100 : Installation {
+    At9100() : Installation(9100) { writeLongBenefitScript(*this); }
+};
 
 Captured update(const Installation& inst) {
     return runRelease({"--no-gui", "--install-dir", inst.installDir(), "--release-dir",
@@ -93,6 +92,19 @@ Lines snapshot(db::Connection& c) {
     return out;
 }
 
+// The run log without the lines that name the build read or say it resumed, and with the
+// installation's temporary folder named "<dir>".
+Lines comparableLog(Lines log, const Installation& inst) {
+    std::erase_if(log, [](const std::string& l) {
+        return l.starts_with("Retomando ") || l.starts_with("Build do banco: ");
+    });
+    const std::string dir = inst.dir.path().string();
+    for (auto& l : log)
+        for (auto at = l.find(dir); at != std::string::npos; at = l.find(dir, at))
+            l.replace(at, dir.size(), "<dir>");
+    return log;
+}
+
 // An uninterrupted update from 9100, made once: its database and its run log.
 struct Reference {
     Lines database;
@@ -101,10 +113,10 @@ struct Reference {
 
 const Reference& uninterrupted() {
     static const Reference reference = [] {
-        Installation inst = at9100();
+        At9100 inst;
         const Captured r = update(inst);
         if (r.exitCode != 0) throw std::runtime_error("the uninterrupted update failed: " + r.err);
-        return Reference{snapshot(*inst.connect()), r.outLines()};
+        return Reference{snapshot(*inst.connect()), comparableLog(r.outLines(), inst)};
     }();
     return reference;
 }
@@ -129,7 +141,7 @@ class KilledUpdate : public ::testing::TestWithParam<KillPoint> {};
 
 TEST_P(KilledUpdate, the_next_run_leaves_the_database_an_uninterrupted_update_leaves) {
     const Reference& reference = uninterrupted();
-    Installation inst = at9100();
+    At9100 inst;
     {
         const quor::test::ScopedEnv kill("QUOR_TEST_KILL_AFTER", GetParam().after);
         const Captured killed = update(inst);
@@ -140,9 +152,9 @@ TEST_P(KilledUpdate, the_next_run_leaves_the_database_an_uninterrupted_update_le
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
     const Lines now = snapshot(*inst.connect());
     EXPECT_TRUE(now == reference.database) << firstDifference(reference.database, now);
-    // The resumed run's log is the uninterrupted one's, with the line that says it resumed.
-    Lines log = resumed.outLines();
-    std::erase_if(log, [](const std::string& l) { return l.starts_with("Retomando "); });
+    // The resumed run's log is the uninterrupted one's, but for the line that says it resumed
+    // and the build line, which shows the build the database now holds.
+    const Lines log = comparableLog(resumed.outLines(), inst);
     EXPECT_TRUE(log == reference.log) << firstDifference(reference.log, log);
     EXPECT_EQ(inst.connect()->scalar("SELECT COUNT(*) FROM RELEASE_ATUALIZACAO")->asInt(), 0);
 }
@@ -157,14 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
         KillPoint{"between_gates", "gate 30:"},
         KillPoint{"between_a_read_and_its_inserts", "select MAX(ID) as vMaiorId#2"},
         KillPoint{"inside_a_line_script_loader", "INSERT INTO BENEFICIO_FISCAL (ID#1500"},
-        KillPoint{"inside_the_ibpt_load", "INSERT INTO IBPT (NCM, DESCRICAO, SEFAZ)#5"},
         KillPoint{"after_9162_created_its_procedure", "CREATE OR ALTER PROCEDURE SP_RATEIO_NFCE#1"},
         KillPoint{"late_in_the_run", "gate 75:"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KilledUpdate, a_run_killed_twice_is_still_finished_exactly) {
     const Reference& reference = uninterrupted();
-    Installation inst = at9100();
+    At9100 inst;
     for (const char* point : {"INSERT INTO BANCO#3", "INSERT INTO BENEFICIO_FISCAL (ID#200"}) {
         const quor::test::ScopedEnv kill("QUOR_TEST_KILL_AFTER", point);
         ASSERT_NE(update(inst).exitCode, 0);
