@@ -85,16 +85,7 @@ inline void writeReplay(const std::filesystem::path& trace, const std::filesyste
     const std::string markPrefix(db::StatementTrace::kMarkPrefix);
     size_t marks = 0;
     std::string line;
-    double pending = -1;  // the last record's time, until its statement's first line is read
-    const auto keepsTheRecord = [](const std::string& sql) {
-        return sql.find("RELEASE_") != std::string::npos || sql.rfind("SELECT GEN_ID(", 0) == 0 ||
-               sql.rfind("SELECT TRIM(RDB$GENERATOR_NAME)", 0) == 0;
-    };
     while (std::getline(in, line)) {
-        if (pending >= 0 && line.rfind("--", 0) != 0) {
-            if (keepsTheRecord(line)) summary.recordingSeconds += pending;
-            pending = -1;
-        }
         if (line.rfind(markPrefix, 0) == 0) {
             out << markSelect(marks++);
             continue;

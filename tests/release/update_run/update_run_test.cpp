@@ -12,6 +12,7 @@
 #include "support/tcp_proxy.h"
 #include "update_run/maintenance.h"
 #include "update_run/marcador_retomada.h"
+#include "update_run/registro_atualizacao.h"
 #include "update_run_fixture.h"
 
 namespace quor::release::test {
@@ -382,6 +383,43 @@ TEST(Maintenance, rerun_of_step_9129_runs_it_whatever_the_pre_check_says) {
     EXPECT_EQ(r.op.boxes.size(), 0u);
     EXPECT_FALSE(r.op.logStartingWith("1/6 Release 9129 ").empty());
     EXPECT_EQ(inst.storedBuild(), 9180);
+}
+
+}  // namespace
+}  // namespace quor::release::test
+
+namespace quor::release::test {
+namespace {
+
+TEST(RunSequence, a_record_that_cannot_be_written_ends_the_run_and_the_next_run_resumes_it) {
+    Installation inst(9100);
+    {
+        // The run record refuses its 40th entry: the state table made unwritable mid-run.
+        auto c = inst.connect();
+        RegistroAtualizacao(*c).garanteTabelas();
+        c->execute("CREATE EXCEPTION SEM_REGISTRO 'registro bloqueado'");
+        c->execute(
+            "CREATE TRIGGER BLOQUEIA FOR RELEASE_REGISTRO ACTIVE BEFORE INSERT AS BEGIN IF "
+            "(NEW.SEQ >= 40) THEN EXCEPTION SEM_REGISTRO; END");
+    }
+    {
+        RunUnderTest r(inst);
+        EXPECT_TRUE(r.run.IniciaIntalacao());
+        EXPECT_TRUE(r.run.interrompida());
+        EXPECT_NE(r.op.log.back(), kFim);
+        ASSERT_EQ(r.op.boxes.size(), 1u);
+        EXPECT_EQ(r.op.boxes[0].caption, "Erro");
+        EXPECT_NE(r.op.boxes[0].text.find("registro bloqueado"), std::string::npos);
+    }
+    inst.connect()->execute("DROP TRIGGER BLOQUEIA");
+    RunUnderTest again(inst);
+    EXPECT_TRUE(again.run.IniciaIntalacao());
+    EXPECT_FALSE(again.run.interrompida());
+    EXPECT_EQ(again.op.log.back(), kFim);
+    EXPECT_FALSE(
+        again.op.logStartingWith("Retomando atualização interrompida, build do banco lida: 9100")
+            .empty());
+    EXPECT_EQ(inst.connect()->scalar("SELECT COUNT(*) FROM RELEASE_ATUALIZACAO")->asInt(), 0);
 }
 
 }  // namespace
