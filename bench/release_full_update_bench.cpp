@@ -3,7 +3,8 @@
 // replaying the trace's statements (each followed by COMMIT, reads included) on another fresh
 // copy, in turns, for a few rounds. Prints the medians of both wall times, their ratio (ours /
 // isql-fb; target <= 1.10), the peak memory of both, and the time of each stage and gate in both,
-// read from the trace's marks.
+// read from the trace's marks, and the share of the alignment's time spent keeping the run
+// record (target <= 10 %).
 //
 //   release_full_update_bench [--rounds N] [DIR]
 //     N    rounds of one run each (default 3): the medians stand up to a machine shared with
@@ -32,6 +33,7 @@ using namespace quor;
 namespace fs = std::filesystem;
 
 constexpr double kTarget = 1.10;
+constexpr double kRecordingTarget = 0.10;  // of the alignment's time
 
 using quor::test::occurrences;
 using quor::test::slurp;
@@ -184,9 +186,10 @@ int run(const fs::path& root, int rounds) {
         const Section a = span(r, "", markAt(r.trace, "stage: build number"),
                                markAt(r.trace, "stage: PIX service and end"));
         fmt::print(stderr,
-                   "round {}: ours {:.2f} s (alignment {:.2f} s), isql-fb {:.2f} s "
-                   "(alignment {})\n",
-                   i + 1, r.ours.seconds, a.ours, r.theirs.seconds,
+                   "round {}: ours {:.2f} s (alignment {:.2f} s, of which the run record {:.2f} s "
+                   "= {:.1f} %), isql-fb {:.2f} s (alignment {})\n",
+                   i + 1, r.ours.seconds, a.ours, r.trace.recordingSeconds,
+                   100 * r.trace.recordingSeconds / a.ours, r.theirs.seconds,
                    a.theirs ? fmt::format("{:.2f} s", *a.theirs) : "-");
     }
     const Round& last = done.back();
@@ -249,6 +252,10 @@ int run(const fs::path& root, int rounds) {
     fmt::print("isql-fb: {:.2f} s wall, peak memory {:.1f} MB\n", theirs, theirPeak);
     fmt::print("ratio ours/isql-fb: whole run {:.2f}, alignment {} (target <= {:.2f})\n",
                ours / theirs, ratioText(alignment.ours, alignment.theirs), kTarget);
+    std::vector<double> recording;
+    for (const auto& r : done) recording.push_back(r.trace.recordingSeconds);
+    fmt::print("run record: {:.2f} s, {:.1f} % of the alignment (target <= {:.0f} %)\n",
+               median(recording), 100 * median(recording) / alignment.ours, 100 * kRecordingTarget);
     return same ? 0 : 1;
 }
 

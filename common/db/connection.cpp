@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include "db/fb_api.h"
@@ -38,11 +39,33 @@ struct Connection::Impl {
     const ConnectionParams& settings;
     Ref<IAttachment> attachment;
     fb::WireText wire;
+    // The callers' open transactions by id, and the one statements join (0: none).
+    std::map<int, Ref<ITransaction>> open;
+    int lastId = 0;
+    int current = 0;
 
-    // Runs body inside a transaction that commits on success and rolls back on any failure.
+    ~Impl() { rollbackAll(); }
+
+    void rollbackAll() noexcept {
+        for (auto& [id, tra] : open) rollback(tra);
+        open.clear();
+        current = 0;
+    }
+
+    // Runs body inside a transaction that commits on success and rolls back on any failure;
+    // inside the caller's current transaction when there is one (a failure then undoes only
+    // the statement).
     template <class Body>
     void inTransaction(const std::string& sql, Body&& body) {
         if (!attachment) throw DbError("connection is closed", {isc_conn_lost}, {}, sql);
+        if (current) {
+            try {
+                body(open.at(current).get());
+            } catch (const FbException& e) {
+                throw fb::toDbError(e.getStatus(), sql);
+            }
+            return;
+        }
         Ref<ITransaction> tra =
             fb::guard(sql, [&] { return fb::startTransaction(attachment.get(), false); });
         try {
@@ -196,9 +219,10 @@ struct Connection::Impl {
 };
 
 Connection::Connection(ConnectionParams params)
-    : params_(std::move(params)), impl_(std::make_unique<Impl>(params_)) {}
+    : params_(std::move(params)), impl_(std::make_shared<Impl>(params_)) {}
 
 Connection::~Connection() {
+    impl_->rollbackAll();
     fb::detach(impl_->attachment);
 }
 
@@ -252,9 +276,65 @@ std::optional<Value> Connection::scalar(const std::string& sql, const Params& pa
 
 void Connection::dropDatabase() {
     if (!impl_->attachment) return;
+    impl_->rollbackAll();
     Status st;
     fb::guard("drop database",
               [&] { impl_->attachment.end([&](IAttachment* a) { a->dropDatabase(&st); }); });
+}
+
+Transaction::Transaction(Connection& connection, Options options) : impl_(connection.impl_) {
+    auto& impl = *connection.impl_;
+    if (!impl.attachment) throw DbError("connection is closed", {isc_conn_lost});
+    Ref<ITransaction> tra = fb::guard("start transaction", [&] {
+        return fb::startTransaction(impl.attachment.get(), false, !options.noWait);
+    });
+    id_ = ++impl.lastId;
+    impl.open.emplace(id_, std::move(tra));
+    impl.current = id_;
+}
+
+Transaction::~Transaction() {
+    rollback();
+}
+
+bool Transaction::open() const {
+    const auto impl = impl_.lock();
+    return impl && impl->open.contains(id_);
+}
+
+void Transaction::setAside() noexcept {
+    if (const auto impl = impl_.lock(); impl && impl->current == id_) impl->current = 0;
+}
+
+void Transaction::makeCurrent() noexcept {
+    if (const auto impl = impl_.lock(); impl && impl->open.contains(id_)) impl->current = id_;
+}
+
+void Transaction::commit() {
+    const auto impl = impl_.lock();
+    if (!impl || !impl->open.contains(id_))
+        throw DbError("transaction is not open", {isc_conn_lost}, {}, "commit");
+    setAside();
+    auto node = impl->open.extract(id_);
+    try {
+        fb::guard("commit", [&] {
+            node.mapped().end([](ITransaction* t) {
+                Status st;
+                t->commit(&st);
+            });
+        });
+    } catch (...) {
+        Connection::Impl::rollback(node.mapped());
+        throw;
+    }
+}
+
+void Transaction::rollback() noexcept {
+    const auto impl = impl_.lock();
+    if (!impl) return;
+    setAside();
+    auto node = impl->open.extract(id_);
+    if (!node.empty()) Connection::Impl::rollback(node.mapped());
 }
 
 }  // namespace quor::db

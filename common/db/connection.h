@@ -10,6 +10,9 @@
 // Text is UTF-8 in and out; on the wire it is in the connection's character set. Columns of
 // character set NONE come back as stored and are decoded leniently (UTF-8, else Windows-1252).
 //
+// A Transaction of the caller's changes the first rule: while it is the connection's current
+// transaction, statements run in it and are committed (or not) with it.
+//
 // Every statement, reads included, is reported to the statement trace when one is active
 // (db/statement_trace.h); so are those of ImmediateSession and PreparedStatement.
 #include <functional>
@@ -62,9 +65,42 @@ public:
     struct Impl;
 
 private:
+    friend class Transaction;
     explicit Connection(ConnectionParams params);
     ConnectionParams params_;
-    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Impl> impl_;
+};
+
+// A transaction the caller ends: started on construction and made the connection's current
+// one (statements join it instead of committing on their own), ended by commit() or rollback();
+// one destroyed while open is rolled back. A connection closed first rolls back its open
+// transactions, and the handle then does nothing.
+class Transaction {
+public:
+    struct Options {
+        // A statement that meets a row another transaction has locked fails at once (a lock
+        // conflict) instead of waiting for it.
+        bool noWait = false;
+    };
+    // Throws DbError.
+    explicit Transaction(Connection& connection, Options options);
+    explicit Transaction(Connection& connection) : Transaction(connection, Options{}) {}
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Throws DbError (some DDL fails only here); the transaction is then rolled back.
+    void commit();
+    void rollback() noexcept;
+    // Statements stop joining it; it stays open (a lock held for as long as it lives).
+    void setAside() noexcept;
+    // Statements join it again.
+    void makeCurrent() noexcept;
+    bool open() const;
+
+private:
+    std::weak_ptr<Connection::Impl> impl_;
+    int id_ = 0;
 };
 
 }  // namespace quor::db

@@ -31,6 +31,8 @@ ErrorCategory DbError::category() const {
     // "unsuccessful metadata update / ... already exists" (dsql_... codes of the 3360xxxxx range)
     if (hasCode(isc_no_meta_update) && message_.find("already exists") != std::string::npos)
         return ErrorCategory::ObjectExists;
+    if (hasCode(isc_lock_conflict) || hasCode(isc_update_conflict))
+        return ErrorCategory::LockConflict;
     if (hasCode(isc_io_error) || hasCode(335544344L)) return ErrorCategory::NotFound;
     return ErrorCategory::Other;
 }

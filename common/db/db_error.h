@@ -8,7 +8,14 @@
 
 namespace quor::db {
 
-enum class ErrorCategory { Other, ObjectExists, ConnectionLost, LoginFailed, NotFound };
+enum class ErrorCategory {
+    Other,
+    ObjectExists,
+    ConnectionLost,
+    LoginFailed,
+    NotFound,
+    LockConflict
+};
 
 class DbError : public std::runtime_error {
 public:
@@ -26,6 +33,8 @@ public:
     // True when the connection to the server is gone (server stopped, network broken).
     bool connectionLost() const { return category() == ErrorCategory::ConnectionLost; }
     bool objectExists() const { return category() == ErrorCategory::ObjectExists; }
+    // A row another transaction holds, met by a transaction that does not wait.
+    bool lockConflict() const { return category() == ErrorCategory::LockConflict; }
 
 private:
     std::string message_;

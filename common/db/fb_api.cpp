@@ -95,10 +95,11 @@ Ref<IAttachment> attach(const ConnectionParams& p, const CreateSettings* create)
         &st, p.database.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st)));
 }
 
-Ref<ITransaction> startTransaction(IAttachment* attachment, bool autocommit) {
+Ref<ITransaction> startTransaction(IAttachment* attachment, bool autocommit, bool wait) {
     Status st;
     Ref<IXpbBuilder> tpb(util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0));
-    for (int tag : {isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait, isc_tpb_write})
+    for (int tag : {isc_tpb_read_committed, isc_tpb_rec_version,
+                    wait ? isc_tpb_wait : isc_tpb_nowait, isc_tpb_write})
         tpb->insertTag(&st, tag);
     if (autocommit) tpb->insertTag(&st, isc_tpb_autocommit);
     return Ref<ITransaction>(

@@ -122,9 +122,10 @@ struct CreateSettings {
 };
 Ref<Firebird::IAttachment> attach(const ConnectionParams& params,
                                   const CreateSettings* create = nullptr);
-// A read-committed, record-version, waiting write transaction; `autocommit`: the server commits
-// after every statement.
-Ref<Firebird::ITransaction> startTransaction(Firebird::IAttachment* attachment, bool autocommit);
+// A read-committed, record-version write transaction, waiting on locks unless `wait` is false;
+// `autocommit`: the server commits after every statement.
+Ref<Firebird::ITransaction> startTransaction(Firebird::IAttachment* attachment, bool autocommit,
+                                             bool wait = true);
 // Detaches an attachment or a service; when that fails the object is only released.
 template <class T>
 void detach(Ref<T>& object) noexcept {

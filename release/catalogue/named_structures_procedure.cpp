@@ -142,7 +142,7 @@ void CriaProcedureRumTimeRateioPrevenda(StepContext& ctx) {
     const std::string& texto = MemoSQLProcedure();
     if (!ctx.data.ConectaBaseDadosFDAC(ctx.Destino)) return;
     if (blank(texto)) return;
-    ctx.run.guard([&] { ctx.run.sendOutside([&] { ctx.data.FDConnection1().execute(texto); }); });
+    ctx.run.guard([&] { ctx.run.executeOn(ctx.data.FDConnection1(), texto); });
 }
 
 }  // namespace quor::release

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <iostream>
 
-#include "catalogue/alinha_banco_dados.h"
 #include "cli/console_operator.h"
 #include "cli/run_summary.h"
 #include "cli/terminal_operator.h"
@@ -14,7 +13,6 @@
 #include "platform/terminal.h"
 #include "platform/termination_signal.h"
 #include "plumbing/conversao.h"
-#include "reference_data/reference_data.h"
 #include "update_run/maintenance.h"
 #include "update_run/update_run.h"
 
@@ -38,7 +36,9 @@ const char* const kDescricao =
     "                   database; 1 an unguarded failure; 64 a usage error\n"
     "\n"
     "Maintenance actions run alone instead of the update (exit 0 on success, 1 on failure):\n"
-    "--plan, --migrate-cost-centres, --import-ibpt.\n"
+    "--plan, --migrate-cost-centres, --import-ibpt, --history. While an update holds the\n"
+    "database (from any PC), an update and the other actions refuse with exit 2 and the box\n"
+    "\"outra atualização\"; --history still answers.\n"
     "\n"
     "Every update, with or without a window, also keeps its run log in the installation folder:\n"
     "logs/Release_YYYY-MM-DD_HH-MM-SS.log (UTF-8).\n"
@@ -58,13 +58,11 @@ void preparaExecucao(UpdateRun& run, const LaunchOptions& options) {
     for (const auto& nome : options.skipPrograms) *run.settings.opcoes.programa(nome) = false;
 }
 
-// The gates an update would run, after the pre-check, one line each; changes nothing.
-int mostraPlano(UpdateRun& run, std::ostream& out) {
-    run.defineCaminhos();
-    if (!run.PodeAtualizar()) return kExitFalha;
-    for (const Gate* gate : gatesAdmitidos(run.state().aBuildNoBanco))
-        out << "Gate " << gate->numero << ": " << gate->textoComparacao() << ' ' << gate->nome
-            << '\n';
+// Lines of a maintenance entry on standard output; nullopt: it refused (its boxes shown).
+int printLines(const std::optional<std::vector<std::string>>& lines, const UpdateRun& run,
+               std::ostream& out) {
+    if (!lines) return run.outraEmAndamento() ? kExitRecusada : kExitFalha;
+    for (const auto& line : *lines) out << line << '\n';
     out.flush();
     return kExitOk;
 }
@@ -109,11 +107,8 @@ int atualizaNoTerminal(const LaunchOptions& options, const ConsoleStreams& conso
         relogio.begin(etapa);
         op.stage(nomeEtapa(etapa));
     };
-    std::vector<const Gate*> admitidos;
-    run.observadorGates = [&](const Gate& gate) {
-        if (admitidos.empty()) admitidos = gatesAdmitidos(run.state().aBuildNoBanco);
-        const auto k = std::find(admitidos.begin(), admitidos.end(), &gate) - admitidos.begin();
-        op.gate(static_cast<int>(k) + 1, static_cast<int>(admitidos.size()), gate.nome);
+    run.observadorProgressoGates = [&](int k, int n, const std::string& nome) {
+        op.gate(k, n, nome);
     };
     const int status = executaAtualizacao(run, op);
     relogio.end();
@@ -128,6 +123,7 @@ int atualizaNoTerminal(const LaunchOptions& options, const ConsoleStreams& conso
     resumo.copyRan = relogio.ran(EtapaExecucao::CopiaBanco);
     resumo.copyFile = etapas.copiaGravada();
     resumo.runLogFile = run.arquivoRegistro();
+    if (resumo.buildBefore) resumo.databaseState = run.situacaoBanco();
     for (const auto& linha : summaryLines(resumo)) console.err << linha << '\n';
     console.err.flush();
     return status;
@@ -179,8 +175,13 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
                               "state whose file holds items has its rows in IBPT cleared first, "
                               "so a repeated import never duplicates rows; a missing file stops "
                               "the import at that state");
-    plan->excludes(migrate)->excludes(ibpt);
-    migrate->excludes(ibpt);
+    auto* history = app.add_flag("--history", options.history,
+                                 "Print the updates this database has seen, newest first: start, "
+                                 "end, release, the build read, the last gate, the outcome and "
+                                 "the PC");
+    plan->excludes(migrate)->excludes(ibpt)->excludes(history);
+    migrate->excludes(ibpt)->excludes(history);
+    ibpt->excludes(history);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -205,10 +206,8 @@ int runHeadless(const LaunchOptions& options, const ConsoleStreams& console) {
         err << "Release: " << e.what() << '\n';
         return kExitUso;
     }
-    if (options.importIbpt)
-        return runImportIbpt(options.installDir.value_or(defaultInstallFolder()),
-                             options.releaseDir.value_or(pastaReleasePadrao()), op);
-    const bool manutencao = options.plan || options.migrateCostCentres;
+    const bool manutencao =
+        options.plan || options.migrateCostCentres || options.importIbpt || options.history;
     if (console.errIsTerminal && !manutencao) return atualizaNoTerminal(options, console);
     TFDataModule data;
     EtapasInstalacao etapas(nullptr, linhasDaCopia(options, [&err](const std::string& l) {
@@ -216,9 +215,13 @@ int runHeadless(const LaunchOptions& options, const ConsoleStreams& console) {
                             }));
     UpdateRun run(data, op, &etapas);
     preparaExecucao(run, options);
-    if (options.plan) return mostraPlano(run, console.out);
+    if (options.plan) return printLines(Maintenance(run).plan(), run, console.out);
+    if (options.importIbpt) return Maintenance(run).importIbpt();
+    if (options.history) return printLines(Maintenance(run).history(), run, console.out);
     if (options.migrateCostCentres)
-        return Maintenance(run).migrateCostCentres() ? kExitOk : kExitFalha;
+        return Maintenance(run).migrateCostCentres()
+                   ? kExitOk
+                   : (run.outraEmAndamento() ? kExitRecusada : kExitFalha);
     return executaAtualizacao(run, op);
 }
 

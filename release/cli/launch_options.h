@@ -18,6 +18,7 @@ struct LaunchOptions {
     bool plan = false;
     bool migrateCostCentres = false;
     bool importIbpt = false;  // IBPT tables of every state from the release folder
+    bool history = false;     // the database's update history, newest first
 };
 
 }  // namespace quor::release

@@ -51,6 +51,7 @@ std::string row(const std::string& label, const std::string& value) {
 std::vector<std::string> summaryLines(const RunSummary& s) {
     std::vector<std::string> lines{"Resumo da atualização"};
     lines.push_back(row("build do banco", build(s.buildBefore) + " -> " + build(s.buildAfter)));
+    if (!s.databaseState.empty()) lines.push_back(row("situação do banco", s.databaseState));
     lines.push_back(row("comandos", fmt::format("{} aceitos, {} recusados", s.statements.accepted,
                                                 s.statements.refused)));
     StageClock::Clock::duration total{};

@@ -39,6 +39,7 @@ struct RunSummary {
     bool copyRan = false;                 // the database copy stage ran
     std::optional<std::string> copyFile;  // the copy's file when it was written
     std::optional<std::filesystem::path> runLogFile;
+    std::string databaseState;  // UpdateRun::situacaoBanco(); empty: not known
 };
 
 // The summary's lines (Portuguese, like the run's own texts), without line breaks.

@@ -3,6 +3,9 @@
 #include <ibase.h>
 
 #include <atomic>
+#include <cctype>
+
+#include "platform/test_kill.h"
 
 namespace quor::release {
 
@@ -88,11 +91,33 @@ bool StatementRunner::guardLoggingFailure(const std::function<void()>& body,
 }
 
 std::optional<db::Value> StatementRunner::read(const std::string& sql, const db::Params& params) {
-    return connection().scalar(sql, params);
+    if (!journal_ || inUnit()) return connection().scalar(sql, params);
+    const auto id = journalIdentity(JournalEntry::Kind::Read, sql, params);
+    std::vector<db::Row> rows;
+    if (const JournalEntry* e = replayed(JournalEntry::Kind::Read, id)) {
+        rows = decodeRows(e->value);
+    } else {
+        auto& conn = connection();
+        conn.forEachRow(sql, params, [&](const db::Row& r) {
+            rows.push_back(r);
+            return false;
+        });
+        write(conn, {JournalEntry::Kind::Read, id, true, encodeRows(rows)});
+        platform::killPointReached(sql);
+    }
+    if (rows.empty() || rows.front().size() == 0) return std::nullopt;
+    return rows.front()[0];
 }
 
 std::vector<db::Row> StatementRunner::readRows(const std::string& sql, const db::Params& params) {
-    return connection().query(sql, params);
+    if (!journal_ || inUnit()) return connection().query(sql, params);
+    const auto id = journalIdentity(JournalEntry::Kind::Read, sql, params);
+    if (const JournalEntry* e = replayed(JournalEntry::Kind::Read, id)) return decodeRows(e->value);
+    auto& conn = connection();
+    auto rows = conn.query(sql, params);
+    write(conn, {JournalEntry::Kind::Read, id, true, encodeRows(rows)});
+    platform::killPointReached(sql);
+    return rows;
 }
 
 long long StatementRunner::readInteger(const std::string& sql, const db::Params& params) {
@@ -104,29 +129,92 @@ void StatementRunner::execute(const std::string& sql, const db::Params& params) 
     send(sql, params);
 }
 
+void StatementRunner::executeOn(db::Connection& connection, const std::string& sql) {
+    send(connection, sql, {});
+}
+
 bool StatementRunner::send(const std::string& sql, const db::Params& params) {
+    return send(connection(), sql, params);
+}
+
+namespace {
+
+// DDL: the server applies it when its transaction commits, so later statements of the same
+// transaction do not see it.
+bool changesStructure(const std::string& sql) {
+    const auto start = sql.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos) return false;
+    const auto end = sql.find_first_of(" \t\r\n", start);
+    std::string word = sql.substr(start, end == std::string::npos ? end : end - start);
+    for (auto& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* ddl :
+         {"ALTER", "CREATE", "RECREATE", "DROP", "SET", "COMMENT", "GRANT", "REVOKE", "DECLARE"})
+        if (word == ddl) return true;
+    return false;
+}
+
+// A refused statement's entry: its message, then its codes.
+std::string refusal(const db::DbError& e) {
+    std::vector<std::string> fields{e.message()};
+    for (auto code : e.codes()) fields.push_back(std::to_string(code));
+    return encodeLines(fields);
+}
+
+db::DbError refusedAgain(const std::string& value, const std::string& sql) {
+    const auto fields = decodeLines(value);
+    std::vector<intptr_t> codes;
+    for (std::size_t i = 1; i < fields.size(); ++i) codes.push_back(std::stoll(fields[i]));
+    return db::DbError(fields.empty() ? std::string() : fields[0], std::move(codes), {}, sql);
+}
+
+}  // namespace
+
+bool StatementRunner::send(db::Connection& conn, const std::string& sql, const db::Params& params) {
     if (paradaPedida.load()) throw ParadaPedida();
-    if (recorded_ && outcomes_.size() < replay_.size() && replay_[outcomes_.size()] == '+') {
-        note('+');
-        return false;
+    const auto run = [&] {
+        if (params.empty())
+            conn.execute(sql);
+        else
+            conn.execute(sql, params);
+    };
+    if (unitTransaction_ && changesStructure(sql)) {
+        unitTransaction_->setAside();
+        struct Rejoin {
+            db::Transaction* transaction;
+            ~Rejoin() { transaction->makeCurrent(); }
+        } rejoin{unitTransaction_};
+        sendOutside(run);
+        return true;
     }
+    if (!journal_ || inUnit()) {
+        sendOutside(run);
+        return true;
+    }
+    const auto id = journalIdentity(JournalEntry::Kind::Statement, sql, params);
+    if (const JournalEntry* e = replayed(JournalEntry::Kind::Statement, id)) {
+        if (!e->accepted) throw refusedAgain(e->value, sql);
+        return true;
+    }
+    const long at = seq_;
     try {
-        sendOutside([&] {
-            if (params.empty())
-                connection().execute(sql);
-            else
-                connection().execute(sql, params);
-        });
-    } catch (const db::DbError& e) {
-        // Whether a statement cut off by a lost connection took effect is unknown: it is sent
-        // again on resuming.
-        if (!e.connectionLost()) note('-');
+        db::Transaction transaction(conn);
+        run();
+        write(conn, {JournalEntry::Kind::Statement, id, true, {}});
+        transaction.commit();
+    } catch (const RunRecordError&) {
         throw;
-    } catch (...) {
-        note('-');
+    } catch (const db::DbError& e) {
+        // Whether a statement cut off by a lost connection took effect is unknown; the
+        // transaction that would have recorded it is gone with the connection.
+        if (e.connectionLost()) throw;
+        seq_ = at;  // refused at commit: its entry went with the transaction
+        ++count_.refused;
+        write(conn, {JournalEntry::Kind::Statement, id, false, refusal(e)});
+        platform::killPointReached(sql);
         throw;
     }
-    note('+');
+    ++count_.accepted;
+    platform::killPointReached(sql);
     return true;
 }
 
@@ -143,23 +231,144 @@ void StatementRunner::sendOutside(const std::function<void()>& send) {
     ++count_.accepted;
 }
 
-void StatementRunner::note(char outcome) {
-    if (!recorded_) return;
-    outcomes_ += outcome;
-    recorded_(outcomes_);
+const JournalEntry* StatementRunner::replayed(JournalEntry::Kind kind,
+                                              const std::string& identity) {
+    if (static_cast<std::size_t>(seq_) >= replay_.size()) return nullptr;
+    const JournalEntry& next = replay_[seq_];
+    if (next.kind == kind && next.identity == identity) {
+        ++seq_;
+        return &next;
+    }
+    replay_.clear();
+    try {
+        journal_->discardFrom(connection(), seq_);
+    } catch (const RunRecordError&) {
+        throw;
+    } catch (const db::DbError& e) {
+        throw RunRecordError(e);
+    }
+    log("Retomada: daqui em diante a atualização difere do que a execução interrompida "
+        "registrou; segue sem o registro.");
+    return nullptr;
 }
 
-void StatementRunner::startJournal(std::string replay,
-                                   std::function<void(const std::string&)> recorded) {
+void StatementRunner::write(db::Connection& conn, const JournalEntry& entry) {
+    try {
+        journal_->write(conn, seq_, entry);
+    } catch (const RunRecordError&) {
+        throw;
+    } catch (const db::DbError& e) {
+        throw RunRecordError(e);
+    }
+    ++seq_;
+}
+
+namespace {
+// A unit's entry: how its body ended ("" done, "D" a database error, "E" another error), the
+// failure's message, then its run-log lines.
+constexpr const char* kDone = "";
+constexpr const char* kDbFailure = "D";
+constexpr const char* kOtherFailure = "E";
+}  // namespace
+
+void StatementRunner::replayUnit(const JournalEntry& entry) {
+    const auto fields = decodeLines(entry.value);
+    if (fields.size() < 2) throw std::runtime_error("run record of a unit malformed");
+    for (std::size_t i = 2; i < fields.size(); ++i) op_.logLine(fields[i]);
+    if (fields[0] == kDbFailure) throw db::DbError(fields[1]);
+    if (fields[0] == kOtherFailure) throw std::runtime_error(fields[1]);
+}
+
+void StatementRunner::unit(const std::string& name, const std::function<void()>& body) {
+    if (!journal_ || inUnit()) return body();
+    const auto id = journalIdentity(JournalEntry::Kind::Unit, name);
+    const auto numbers = journalIdentity(JournalEntry::Kind::Generators, name);
+    auto& conn = connection();
+    if (const JournalEntry* g = replayed(JournalEntry::Kind::Generators, numbers)) {
+        if (const JournalEntry* e = replayed(JournalEntry::Kind::Unit, id)) return replayUnit(*e);
+        // Cut off inside the unit: its rows went, the numbers it drew did not.
+        restoreGenerators(conn, g->value);
+    } else {
+        write(conn, {JournalEntry::Kind::Generators, numbers, true, generatorValues(conn)});
+    }
+    db::Transaction transaction(conn);
+    unitTransaction_ = &transaction;
+    std::vector<std::string> fields{kDone, ""};
+    struct Capture {
+        StatementRunner& run;
+        ~Capture() {
+            run.unitLines_ = nullptr;
+            run.unitTransaction_ = nullptr;
+        }
+    } capture{*this};
+    unitLines_ = &fields;
+    std::exception_ptr failure;
+    try {
+        body();
+    } catch (const db::ConnectionLostError&) {
+        throw;
+    } catch (const db::DbError& e) {
+        db::rethrowIfConnectionLost(e);
+        failure = std::current_exception();
+        fields[0] = kDbFailure;
+        fields[1] = e.message();
+    } catch (const std::exception& e) {
+        failure = std::current_exception();
+        fields[0] = kOtherFailure;
+        fields[1] = e.what();
+    }
+    unitLines_ = nullptr;
+    unitTransaction_ = nullptr;
+    const long at = seq_;
+    write(conn, {JournalEntry::Kind::Unit, id, !failure, encodeLines(fields)});
+    try {
+        transaction.commit();
+    } catch (const db::DbError&) {
+        seq_ = at;  // the unit's work and its entry went together
+        throw;
+    }
+    platform::killPointReached("unit " + name);
+    if (failure) std::rethrow_exception(failure);
+}
+
+std::string StatementRunner::generatorValues(db::Connection& conn) {
+    std::vector<std::string> names;
+    for (const auto& row : conn.query("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
+                                      "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"))
+        names.push_back(row[0].asString());
+    if (names.empty()) return encodeLines({});
+    std::string select = "SELECT ";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        select += (i ? ", " : "") + std::string("GEN_ID(\"") + names[i] + "\", 0)";
+    const auto values = conn.query(select + " FROM RDB$DATABASE");
+    std::vector<std::string> fields;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        fields.push_back(names[i]);
+        fields.push_back(values.at(0)[i].asString());
+    }
+    return encodeLines(fields);
+}
+
+void StatementRunner::restoreGenerators(db::Connection& conn, const std::string& value) {
+    const auto fields = decodeLines(value);
+    for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
+        const std::string gen = "\"" + fields[i] + "\"";
+        const auto now = conn.scalar("SELECT GEN_ID(" + gen + ", 0) FROM RDB$DATABASE");
+        if (now && now->asInt() > std::stoll(fields[i + 1]))
+            conn.execute("SET GENERATOR " + gen + " TO " + fields[i + 1]);
+    }
+}
+
+void StatementRunner::startJournal(RunJournal& journal, std::vector<JournalEntry> replay) {
+    journal_ = &journal;
     replay_ = std::move(replay);
-    outcomes_.clear();
-    recorded_ = std::move(recorded);
+    seq_ = 0;
 }
 
 void StatementRunner::stopJournal() {
+    journal_ = nullptr;
     replay_.clear();
-    outcomes_.clear();
-    recorded_ = nullptr;
+    seq_ = 0;
 }
 
 }  // namespace quor::release

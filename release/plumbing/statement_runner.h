@@ -12,6 +12,7 @@
 
 #include "db/connection.h"
 #include "plumbing/operator.h"
+#include "plumbing/run_journal.h"
 
 namespace quor::release {
 
@@ -71,36 +72,67 @@ public:
     void execute(const std::string& sql, const db::Params& params = {});
     // A statement a step sends on another session or prepared statement of the same database
     // (a line script's session, the rows of a table): runs `send`, counts its outcome like the
-    // runner's own statements and lets its error through. Not journaled.
+    // runner's own statements and lets its error through. Not recorded.
     void sendOutside(const std::function<void()>& send);
+    // An unguarded statement on another connection to the same database, recorded like the
+    // runner's own (its record goes in through that connection).
+    void executeOn(db::Connection& connection, const std::string& sql);
 
     // Every statement sent through the runner (its variants, execute(), sendOutside()) is
-    // counted here, and only here; reads and statements the journal skips are not.
+    // counted here, and only here; reads and statements replayed from the record are not.
     const StatementCount& count() const { return count_; }
 
-    // Resuming inside a gate. `replay`: the outcomes ('+' accepted, '-' refused) an interrupted
-    // run recorded for the gate's first statements; an accepted one is not sent again (nor its
-    // line written), a refused one changed nothing and is sent again. After each statement sent
-    // through the runner, `recorded` gets the gate's outcomes so far. Reads are not counted.
-    void startJournal(std::string replay, std::function<void(const std::string&)> recorded);
+    // The run record. From startJournal to stopJournal every statement the runner sends goes in
+    // a transaction together with its entry (a refused one's entry in a transaction of its own
+    // after the rollback), and every read's rows are written before it returns. `replay`: what
+    // an interrupted run recorded. While the identity of each statement or read matches the
+    // next entry, the entry stands for it and the database is not touched: a read returns the
+    // recorded rows, a statement its recorded outcome (a refused one raises again with its
+    // message), and run-log lines are written as the first run wrote them. At the first
+    // mismatch the rest of the record is forgotten, the run log says so and the run goes on
+    // normally. A failure to write raises RunRecordError, which guards let through.
+    void startJournal(RunJournal& journal, std::vector<JournalEntry> replay);
     void stopJournal();
+    // Loading work recorded as one entry: `body` runs in one transaction of the runner's
+    // connection (its statements join it unrecorded, a failing one undone alone; a structure
+    // change, which the server applies only when its transaction commits, is committed on its
+    // own at once so the loading can use it), committed
+    // together with the entry that names it, its run-log lines and its failure, if any (the
+    // work done up to a failure is kept, the failure raised again). A replayed unit writes its
+    // lines and raises its failure again without running. Without a record, `body` runs alone.
+    void unit(const std::string& name, const std::function<void()>& body);
+    // True while a unit's transaction is open: a loader sends its statements on the runner's
+    // connection so they join it.
+    bool inUnit() const { return unitLines_ != nullptr; }
 
-    void log(const std::string& line) { op_.logLine(line); }
+    void log(const std::string& line) {
+        if (unitLines_) unitLines_->push_back(line);
+        op_.logLine(line);
+    }
     void progress(const std::string& text) { op_.progress(text); }
     Operator& op() { return op_; }
     db::Connection& connection() { return connection_(); }
 
 private:
-    // Every statement of the variants and execute(): false when the journal says it was
-    // accepted by the interrupted run and it is not sent again.
+    // Every statement of the variants and execute(): true when accepted (sent now or replayed).
     bool send(const std::string& sql, const db::Params& params = {});
-    void note(char outcome);
+    bool send(db::Connection& connection, const std::string& sql, const db::Params& params);
+    // The next recorded entry when it matches; nullptr when there is none or it does not (the
+    // replay then ends).
+    const JournalEntry* replayed(JournalEntry::Kind kind, const std::string& identity);
+    void write(db::Connection& connection, const JournalEntry& entry);
+    void replayUnit(const JournalEntry& entry);
+    // Every generator's value, and back to those values (only where they moved on).
+    static std::string generatorValues(db::Connection& connection);
+    static void restoreGenerators(db::Connection& connection, const std::string& value);
 
     std::function<db::Connection&()> connection_;
     Operator& op_;
-    std::string replay_;
-    std::string outcomes_;
-    std::function<void(const std::string&)> recorded_;
+    RunJournal* journal_ = nullptr;
+    std::vector<JournalEntry> replay_;
+    long seq_ = 0;  // entries replayed or written so far
+    std::vector<std::string>* unitLines_ = nullptr;
+    db::Transaction* unitTransaction_ = nullptr;
     StatementCount count_;
 };
 

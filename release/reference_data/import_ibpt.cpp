@@ -12,7 +12,8 @@ std::string withSeparator(std::string folder) {
 
 }  // namespace
 
-int runImportIbpt(const std::string& installDir, const std::string& releaseDir, Operator& op) {
+int runImportIbpt(const std::string& installDir, const std::string& releaseDir, Operator& op,
+                  const std::function<bool(TFDataModule&)>& reserva) {
     TFDataModule data;
     StatementRunner run([&]() -> db::Connection& { return data.ConexaoRetaguarda(); }, op);
     ReferenceData reference(run, withSeparator(releaseDir));
@@ -22,6 +23,7 @@ int runImportIbpt(const std::string& installDir, const std::string& releaseDir, 
             if (data.databaseName().empty()) return 1;
             data.ConexaoRetaguarda();  // throws the connection's error
         }
+        if (reserva && !reserva(data)) return 2;
         reference.reloadIbptTables();
         return 0;
     } catch (const std::exception& e) {

@@ -1,9 +1,11 @@
 #include "reference_data/line_script.h"
 
+#include <optional>
 #include <system_error>
 
 #include "db/prepared_statement.h"
 #include "platform/files.h"
+#include "platform/test_kill.h"
 #include "text/encoding.h"
 #include "text/lines.h"
 
@@ -36,14 +38,24 @@ std::vector<std::string> loadLineScript(const std::string& path) {
 
 void runLineScript(StatementRunner& run, const std::vector<std::string>& lines, FailureMode mode,
                    const AfterLine& afterLine) {
-    // The lines go through a session of their own: one round trip per line, each committed.
-    db::ImmediateSession session(run.connection().params());
+    // Inside a unit the lines join its transaction on the runner's connection; otherwise they go
+    // through a session of their own: one round trip per line, each committed.
+    std::optional<db::ImmediateSession> session;
+    if (!run.inUnit()) session.emplace(run.connection().params());
     for (size_t i = 0; i < lines.size(); ++i) {
-        const auto envia = [&] { run.sendOutside([&] { session.execute(lines[i]); }); };
+        const auto envia = [&] {
+            run.sendOutside([&] {
+                if (session)
+                    session->execute(lines[i]);
+                else
+                    run.connection().execute(lines[i]);
+            });
+        };
         if (mode == FailureMode::StopAtFirstFailure)
             envia();
         else
             run.guard(envia);
+        platform::killPointReached(lines[i]);
         if (afterLine) afterLine(i, lines[i]);
     }
 }

@@ -15,6 +15,13 @@ std::string scriptSefaz(const std::string& Origem) {
 std::string TNcmsController::FnInsertNovosNCMsBanco2024(StatementRunner& run,
                                                         const std::string& Origem,
                                                         const std::string& NovaVirgenciaNCMs) {
+    run.unit("FnInsertNovosNCMsBanco2024 " + scriptSefaz(Origem) + " " + NovaVirgenciaNCMs,
+             [&] { atualizaNCMs2024(run, Origem, NovaVirgenciaNCMs); });
+    return {};
+}
+
+void TNcmsController::atualizaNCMs2024(StatementRunner& run, const std::string& Origem,
+                                       const std::string& NovaVirgenciaNCMs) {
     const auto emitente = run.readRows("SELECT UF FROM EMITENTE");
     const std::string uf = emitente.empty() ? std::string() : emitente.front()["UF"].asString();
     run.guarded("DELETE FROM NCM_SH");
@@ -24,7 +31,7 @@ std::string TNcmsController::FnInsertNovosNCMsBanco2024(StatementRunner& run,
         needed = run.readInteger("SELECT COUNT(*) FROM IBPT where UPDATE_SEFAZ = :UPDATE_SEFAZ ",
                                  {{"UPDATE_SEFAZ", NovaVirgenciaNCMs}}) == 0;
     });
-    if (!needed) return {};
+    if (!needed) return;
     // IBPT is cleared only when its script can be read; one that cannot keeps the rows (the
     // load below then adds the columns and raises).
     bool legivel = true;
@@ -35,7 +42,6 @@ std::string TNcmsController::FnInsertNovosNCMsBanco2024(StatementRunner& run,
     }
     if (legivel) run.guarded("DELETE FROM IBPT");
     FnCommitNovosNCMs(run, uf, Origem, NovaVirgenciaNCMs);
-    return {};
 }
 
 std::string TNcmsController::FnCommitNovosNCMs(StatementRunner& run, const std::string& aUF,

@@ -59,26 +59,34 @@ ReferenceData::ReferenceData(StatementRunner& run, std::string Origem)
 
 void ReferenceData::InsertCodigosBeneficioFiscal() {
     const std::string file = Origem_ + arquivos::kCodigosBeneficioFiscal;
-    runLineScript(run_, loadLineScript(file), FailureMode::StopAtFirstFailure,
-                  [&](std::size_t index, const std::string&) {
-                      run_.log("14 Release 9161 ...  " + file + "  " + std::to_string(index));
-                  });
+    run_.unit("InsertCodigosBeneficioFiscal " + file, [&] {
+        runLineScript(run_, loadLineScript(file), FailureMode::StopAtFirstFailure,
+                      [&](std::size_t index, const std::string&) {
+                          run_.log("14 Release 9161 ...  " + file + "  " + std::to_string(index));
+                      });
+    });
 }
 
 void ReferenceData::InsertCodigosBeneficioFiscalGO() {
-    runLineScript(run_, loadLineScript(Origem_ + arquivos::kCodigoBenfGO),
-                  FailureMode::StopAtFirstFailure);
+    const std::string file = Origem_ + arquivos::kCodigoBenfGO;
+    run_.unit("InsertCodigosBeneficioFiscalGO " + file,
+              [&] { runLineScript(run_, loadLineScript(file), FailureMode::StopAtFirstFailure); });
 }
 
 void ReferenceData::InsertCodigosBeneficioFiscalDF() {
-    runLineScript(run_, loadLineScript(Origem_ + arquivos::kCodigoBenfDF),
-                  FailureMode::StopAtFirstFailure);
+    const std::string file = Origem_ + arquivos::kCodigoBenfDF;
+    run_.unit("InsertCodigosBeneficioFiscalDF " + file,
+              [&] { runLineScript(run_, loadLineScript(file), FailureMode::StopAtFirstFailure); });
 }
 
 void ReferenceData::InsertNCM_SH() {
     // The table is cleared only when its script can be read; one that cannot keeps the rows and
     // raises once the structure is adjusted.
     const std::string file = Origem_ + arquivos::kTabelaNcmSh;
+    run_.unit("InsertNCM_SH " + file, [&] { carregaNCM_SH(file); });
+}
+
+void ReferenceData::carregaNCM_SH(const std::string& file) {
     std::vector<std::string> lines;
     std::exception_ptr ilegivel;
     try {
@@ -99,12 +107,14 @@ void ReferenceData::InsertNCM_SH() {
 
 void ReferenceData::InsertSQLNovaTabelaNCM2023() {
     const std::string file = Origem_ + arquivos::kNovaIbpt2023;
-    run_.log("14 Release 9161 carregando sql tabela NCM ...  " + file + "  ");
-    runLineScript(run_, loadLineScript(file), FailureMode::StopAtFirstFailure,
-                  [&](std::size_t index, const std::string&) {
-                      run_.log("15 Release 9161 Insertando nova tabela NCM ...  " + file + "  " +
-                               std::to_string(index));
-                  });
+    run_.unit("InsertSQLNovaTabelaNCM2023 " + file, [&] {
+        run_.log("14 Release 9161 carregando sql tabela NCM ...  " + file + "  ");
+        runLineScript(run_, loadLineScript(file), FailureMode::StopAtFirstFailure,
+                      [&](std::size_t index, const std::string&) {
+                          run_.log("15 Release 9161 Insertando nova tabela NCM ...  " + file +
+                                   "  " + std::to_string(index));
+                      });
+    });
 }
 
 std::string ReferenceData::FnAjustaMDeImportados() {

@@ -2,11 +2,17 @@
 // Loaders of the reference tables from the release folder's line scripts and IBPT CSV files:
 // fiscal benefit codes, the NCM-SH table, the NCM/IBPT lists and the per-state IBPT import.
 //
+// Each loader that clears or loads a table from a script is one unit of the run record
+// (StatementRunner::unit): a killed run leaves the table as it was, and the resumed run loads it
+// again whole.
+//
 // Contract shared by every loader: a script or CSV file that cannot be read raises
 // ScriptFileError before any statement runs; a statement that fails raises db::DbError unless
 // the loader guards each line. Callers (the catalogue steps) put each call in their own guard.
+#include <functional>
 #include <string>
 
+#include "plumbing/data_module.h"
 #include "plumbing/statement_runner.h"
 
 namespace quor::release {
@@ -50,6 +56,8 @@ public:
     void reloadIbptTables();
 
 private:
+    void carregaNCM_SH(const std::string& file);
+
     StatementRunner& run_;
     std::string Origem_;
 };
@@ -73,11 +81,17 @@ public:
     // Runs a script guarding each line, logging counter "-" line for every line (counter from
     // 1). Returns the number of lines.
     static int ImportaTabelaSefazViaSql(StatementRunner& run, const std::string& AFileName);
+
+private:
+    static void atualizaNCMs2024(StatementRunner& run, const std::string& Origem,
+                                 const std::string& NovaVirgenciaNCMs);
 };
 
 // The headless IBPT import of an installation: connects through installDir's Conexao.ini and
 // runs reloadIbptTables with releaseDir as the release folder. Returns the process exit code (0 on
-// success); failures are reported through `op` (an "Erro" box) and give 1.
-int runImportIbpt(const std::string& installDir, const std::string& releaseDir, Operator& op);
+// success); failures are reported through `op` (an "Erro" box) and give 1. `reserva`, when
+// given, runs once connected: false (it has said why) ends the import with 2.
+int runImportIbpt(const std::string& installDir, const std::string& releaseDir, Operator& op,
+                  const std::function<bool(TFDataModule&)>& reserva = {});
 
 }  // namespace quor::release

@@ -1,5 +1,6 @@
 #include "update_run/update_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -8,11 +9,14 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/host_name.h"
+#include "platform/test_kill.h"
 #include "platform/user_dirs.h"
 #include "plumbing/conversao.h"
 #include "reference_data/reference_data.h"
 #include "reference_data/row_helpers.h"
 #include "update_run/marcador_retomada.h"
+#include "update_run/registro_atualizacao.h"
 
 namespace quor::release {
 
@@ -33,6 +37,11 @@ const char* const kParadaPedida =
     "execução.";
 const char* const kOutraAtualizacao =
     "Atualização interrompida, outra atualização já está em andamento nesta instalação: ";
+const char* const kSemTrava =
+    "Atualização interrompida, não foi possível reservar a instalação para esta atualização: ";
+const char* const kRegistroFalhou =
+    "A atualização não foi concluída: o registro da atualização não pôde ser gravado no banco de "
+    "dados. Ela continua na próxima execução.\rErro: ";
 // The file of the installation folder whose lock marks a run in progress.
 const char* const kArquivoTrava = "Release.lock";
 
@@ -57,6 +66,10 @@ std::string umaLinha(const std::string& texto) {
 }
 
 }  // namespace
+
+void caixaOutraAtualizacao(Operator& op, const std::string& destino) {
+    caixaErro(op, kOutraAtualizacao + destino);
+}
 
 std::string defaultInstallFolder() {
     return platform::kWindows ? "C:\\Tavik\\QUOR" : "/opt/Tavik/QUOR";
@@ -96,8 +109,8 @@ const char* nomeEtapa(EtapaExecucao etapa) {
 
 UpdateRun::UpdateRun(TFDataModule& data, Operator& op, Stages* stages)
     : data_(data),
-      registro_(op),
-      op_(registro_),
+      registroArquivo_(op),
+      op_(registroArquivo_),
       stages_(stages),
       runner_([this]() -> db::Connection& { return data_.ConexaoRetaguarda(); }, op_),
       rows_(std::make_unique<RowHelpers>(runner_)) {
@@ -156,9 +169,10 @@ bool UpdateRun::PodeAtualizar() {
     motivoRecusa_.clear();
     if (!conectaInstalacao()) return false;
     try {
+        if (!travaBanco()) return false;
         const std::string build = FnPegaVersaoBuildNoBanco(runner_);
         aBuildNoBanco = StrToInt(build);
-        aplicaMarcadorRetomada();
+        if (!aplicaAtualizacaoPendente()) return false;
         bool resultado = false;
         if (aBuildNoBanco < 9100) {
             motivoRecusa_ = "build do banco " + std::to_string(aBuildNoBanco) + " anterior à 9100";
@@ -180,7 +194,8 @@ bool UpdateRun::PodeAtualizar() {
     }
 }
 
-std::unique_ptr<platform::FileLock> UpdateRun::travaInstalacao(bool& outraEmAndamento) {
+std::unique_ptr<platform::FileLock> UpdateRun::travaInstalacao(bool& outraEmAndamento,
+                                                               std::string& falha) {
     outraEmAndamento = false;
     std::error_code ec;
     // A missing folder is the pre-check's to report (no Conexao.ini).
@@ -189,34 +204,104 @@ std::unique_ptr<platform::FileLock> UpdateRun::travaInstalacao(bool& outraEmAnda
         auto trava = platform::FileLock::tryLock(state_.Destino + kArquivoTrava);
         outraEmAndamento = !trava;
         return trava;
-    } catch (const std::system_error&) {
-        // A folder that cannot hold the file (read-only) runs unlocked, as before.
+    } catch (const std::system_error& e) {
+        falha = e.what();
         return nullptr;
     }
 }
 
-void UpdateRun::aplicaMarcadorRetomada() {
-    const auto marcador = leMarcadorRetomada(state_.Destino);
-    if (!marcador) return;
-    if (marcador->banco != bancoDoMarcador(data_.databaseName())) {
-        op_.logLine("Marcador de atualização interrompida ignorado, é de outro banco: " +
-                    marcador->banco);
-        return;
+bool UpdateRun::travaBanco() {
+    outraEmAndamento_ = false;
+    registro_.reset();
+    auto registro = std::make_unique<RegistroAtualizacao>(data_.ConexaoRetaguarda());
+    registro->garanteTabelas();
+    if (!registro->trava()) {
+        outraEmAndamento_ = true;
+        caixaOutraAtualizacao(op_, state_.Destino);
+        return false;
     }
-    state_.aBuildNoBanco = marcador->build;
-    gateRetomada_ = marcador->gate;
-    sentencasRetomada_ = marcador->sentencas;
+    registro_ = std::move(registro);
+    return true;
+}
+
+void UpdateRun::liberaBanco() noexcept {
+    runner_.stopJournal();
+    registro_.reset();
+}
+
+bool UpdateRun::conectaETrava() {
+    if (!conectaInstalacao()) return false;
+    try {
+        return travaBanco();
+    } catch (const std::exception& e) {
+        reportConnectionFailure(e);
+        return false;
+    }
+}
+
+std::string UpdateRun::situacaoBanco() {
+    try {
+        RegistroAtualizacao registro(data_.ConexaoRetaguarda());
+        const std::string build = FnPegaVersaoBuildNoBanco(runner_);
+        if (const auto pendente = registro.pendente())
+            return "atualização interrompida (build lida " + std::to_string(pendente->buildLida) +
+                   "), continua na próxima execução";
+        return "build " + build + ", sem atualização pendente";
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool UpdateRun::aplicaAtualizacaoPendente() {
+    gateRetomada_ = 0;
+    replay_.clear();
+    if (!migraMarcadorRetomada()) return false;
+    const auto pendente = registro_->pendente();
+    if (!pendente) return true;
+    state_.aBuildNoBanco = pendente->buildLida;
+    gateRetomada_ = pendente->gateConcluido;
+    replay_ = registro_->entradas();
     const std::string texto = "Retomando atualização interrompida, build do banco lida: " +
-                              std::to_string(marcador->build);
+                              std::to_string(pendente->buildLida);
     op_.logLine(texto);
     op_.progress(texto);
+    if (pendente->releaseBuild != 0 && pendente->releaseBuild != kBuildRelease)
+        op_.logLine("A atualização interrompida era da release " +
+                    std::to_string(pendente->releaseBuild));
+    return true;
+}
+
+bool UpdateRun::migraMarcadorRetomada() {
+    if (!existeMarcadorRetomada(state_.Destino)) return true;
+    const std::string arquivo = state_.Destino + kArquivoMarcadorRetomada;
+    const auto marcador = leMarcadorRetomada(state_.Destino);
+    if (!marcador) {
+        caixaErro(op_,
+                  "Atualização interrompida, o marcador de uma atualização interrompida não "
+                  "pôde ser lido: " +
+                      arquivo);
+        return false;
+    }
+    if (marcador->banco != bancoDoMarcador(data_.databaseName())) {
+        caixaErro(op_,
+                  "Atualização interrompida, o marcador de uma atualização interrompida é de "
+                  "outro banco (" +
+                      marcador->banco + "): " + arquivo);
+        return false;
+    }
+    // The marker of an older release goes into the database once; an update already recorded
+    // there is the newer state.
+    if (!registro_->pendente()) registro_->inicia([] {}, {marcador->build, 0, marcador->gate});
+    removeMarcadorRetomada(state_.Destino);
+    op_.logLine("Marcador de atualização interrompida migrado para o banco de dados: " + arquivo);
+    return true;
 }
 
 void UpdateRun::abreRegistro() {
     std::error_code ec;
     // A missing folder is the pre-check's to report (no Conexao.ini).
     if (!fs::is_directory(state_.Destino, ec)) return;
-    if (const auto falha = registro_.open(state_.Destino))
+    if (const auto falha = registroArquivo_.open(state_.Destino))
         op_.logLine("Registro da execução não gravado: " + *falha);
 }
 
@@ -234,7 +319,7 @@ bool UpdateRun::IniciaIntalacao() {
     struct FechaRegistro {
         RunLogFile& registro;
         ~FechaRegistro() { registro.close(); }
-    } fechaRegistro{registro_};
+    } fechaRegistro{registroArquivo_};
     try {
         return executaSequencia();
     } catch (const std::exception& e) {
@@ -246,21 +331,44 @@ bool UpdateRun::IniciaIntalacao() {
 bool UpdateRun::executaSequencia() {
     interrompida_ = false;
     defineCaminhos();
-    // One update at a time per installation; the system frees the lock however the run ends.
+    // One update at a time per installation folder (the files) and per database (the lock
+    // PodeAtualizar takes); the system and the server free them however the run ends.
     bool outraEmAndamento = false;
-    const auto trava = travaInstalacao(outraEmAndamento);
+    std::string falhaTrava;
+    const auto trava = travaInstalacao(outraEmAndamento, falhaTrava);
     // The refused run keeps its log too: a file of its own, beside the running one's.
     abreRegistro();
     if (outraEmAndamento) {
-        caixaErro(op_, kOutraAtualizacao + state_.Destino);
+        caixaOutraAtualizacao(op_, state_.Destino);
         terminaSemConcluir(Desfecho::Recusada,
                            "outra atualização já está em andamento nesta instalação");
         return false;
     }
+    if (!falhaTrava.empty()) {
+        caixaErro(op_, kSemTrava + falhaTrava);
+        terminaSemConcluir(Desfecho::Recusada,
+                           "não foi possível reservar a instalação: " + falhaTrava);
+        return false;
+    }
+    struct Encerra {
+        UpdateRun& run;
+        ~Encerra() { run.liberaBanco(); }
+    } encerra{*this};
     etapa(EtapaExecucao::Verificacao);
     db::traceMark("stage: pre-check");
     const bool podeAtualizar = PodeAtualizar();
+    if (outraEmAndamento_) {
+        terminaSemConcluir(Desfecho::Recusada,
+                           "outra atualização já está em andamento neste banco de dados");
+        return false;
+    }
+    if (registro_) {
+        registro_->marcaInterrompidas();
+        registro_->abreExecucao(state_.aBuildNova, platform::hostName());
+        registro_->buildLida(state_.aBuildNoBanco);
+    }
     if (!podeAtualizar) {
+        if (registro_) registro_->fechaExecucao(kRecusada);
         caixaErro(op_, "Esta release só pode ser usada apartir da build 9100\r\nBuild atual: " +
                            std::to_string(state_.aBuildNoBanco));
     } else {
@@ -279,34 +387,45 @@ bool UpdateRun::executaSequencia() {
         db::traceMark("stage: deploy");
         stages_->deploy(stageContext());
         etapa(EtapaExecucao::Alinhamento);
-        // Until the alignment has walked every gate, the marker keeps the build read here (and,
-        // for a resumed run, where the interrupted one stopped, should this one stop too).
-        gravaMarcadorRetomada(state_.Destino,
-                              {bancoDoMarcador(data_.databaseName()), state_.aBuildNoBanco,
-                               gateRetomada_, sentencasRetomada_});
         try {
             db::traceMark("stage: build number");
-            UpdateVersaoBanco(runner_, std::to_string(state_.aBuildNova));
+            // Until the alignment has walked every gate, the database keeps the build read here
+            // beside the release's, recorded in the same transaction.
+            registro_->inicia(
+                [&] { UpdateVersaoBanco(runner_, std::to_string(state_.aBuildNova)); },
+                {state_.aBuildNoBanco, state_.aBuildNova, gateRetomada_});
+            platform::killPointReached("build recorded");
             op_.progress("Alinha banco de dados ...");
             AlinhaBancoDados(observadorGates);
-        } catch (const ParadaPedida&) {
-            // The marker stays: the next run resumes where this one stopped.
+            registro_->conclui();
+        } catch (const RunRecordError& e) {
             interrompida_ = true;
+            registro_->fechaExecucao(kFalhou);
+            caixaErro(op_, kRegistroFalhou + e.message());
+            terminaSemConcluir(Desfecho::Falhou,
+                               "o registro da atualização não pôde ser gravado no banco de dados (" +
+                                   e.message() + "); a atualização continua na próxima execução");
+            return podeAtualizar;
+        } catch (const ParadaPedida&) {
+            // The record stays: the next run resumes where this one stopped.
+            interrompida_ = true;
+            registro_->fechaExecucao(kInterrompida);
             caixaErro(op_, kParadaPedida);
             terminaSemConcluir(Desfecho::Interrompida,
                                "interrompida a pedido (sinal de término); a atualização continua "
                                "na próxima execução");
             return podeAtualizar;
         } catch (const db::ConnectionLostError& e) {
-            // The marker stays: the next run resumes from the build read here.
+            // The record stays: the next run resumes from the build read here.
             interrompida_ = true;
+            registro_->fechaExecucao(kInterrompida);
             caixaErro(op_, kNaoConcluida + e.message());
             terminaSemConcluir(Desfecho::Interrompida,
                                "a conexão com o banco de dados foi perdida (" + e.message() +
                                    "); a atualização continua na próxima execução");
             return podeAtualizar;
         }
-        removeMarcadorRetomada(state_.Destino);
+        registro_->fechaExecucao(kConcluida);
         etapa(EtapaExecucao::ServicoPix);
         db::traceMark("stage: PIX service and end");
         stages_->startPixService(stageContext());
@@ -319,21 +438,24 @@ bool UpdateRun::executaSequencia() {
 
 void UpdateRun::AlinhaBancoDados(const GateObserver& observer) {
     StepContext ctx = stepContext();
-    // The marker follows the run statement by statement: a resumed run starts inside the gate
-    // that was under way, without sending again what the database had accepted.
-    DiarioRetomada diario(state_.Destino, {bancoDoMarcador(data_.databaseName()),
-                                           state_.aBuildNoBanco, gateRetomada_});
-    std::string replay = sentencasRetomada_;
+    // Outside an update (no lock taken) the alignment runs without a record.
+    if (registro_) runner_.startJournal(*registro_, std::exchange(replay_, {}));
+    std::vector<const Gate*> admitidos;
     const auto inicio = [&](const Gate& gate) {
+        if (observadorProgressoGates) {
+            if (admitidos.empty()) admitidos = gatesAdmitidos(state_.aBuildNoBanco);
+            const auto k = std::find(admitidos.begin(), admitidos.end(), &gate) - admitidos.begin();
+            observadorProgressoGates(static_cast<int>(k) + 1, static_cast<int>(admitidos.size()),
+                                     gate.nome);
+        }
         db::traceMark("gate " + std::to_string(gate.numero) + ": " + gate.textoComparacao() + ' ' +
                       gate.nome);
-        runner_.startJournal(std::exchange(replay, {}),
-                             [&](const std::string& sentencas) { diario.sentencas(sentencas); });
+        platform::killPointReached("gate " + std::to_string(gate.numero) + ":");
+        if (registro_) registro_->gate(gate.numero);
         if (observer) observer(gate);
     };
-    const auto concluido = [&](const Gate& gate) { diario.gateConcluido(gate.numero); };
     try {
-        release::AlinhaBancoDados(ctx, state_.aBuildNoBanco, inicio, gateRetomada_, concluido);
+        release::AlinhaBancoDados(ctx, state_.aBuildNoBanco, inicio, gateRetomada_);
     } catch (...) {
         runner_.stopJournal();
         throw;

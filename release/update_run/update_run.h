@@ -26,6 +26,11 @@ namespace quor::release {
 
 class RowHelpers;
 class ReferenceData;
+class RegistroAtualizacao;
+struct JournalEntry;
+
+// The "Erro" box of a run refused because another update holds the database.
+void caixaOutraAtualizacao(Operator& op, const std::string& destino);
 
 // The installation folder offered by default.
 std::string defaultInstallFolder();
@@ -76,6 +81,9 @@ public:
     RunSettings settings;
     // Told of each gate the run's alignment enters (for tests and diagnostics); may be empty.
     GateObserver observadorGates;
+    // Told of each gate the alignment enters as its place among the gates the run admits
+    // (k of n, from 1) and its name; may be empty.
+    std::function<void(int k, int n, const std::string& nome)> observadorProgressoGates;
     // Told of each stage IniciaIntalacao begins; may be empty.
     std::function<void(EtapaExecucao)> observadorEtapas;
     // True when the last run lost the server after recording the build: its "Erro" box has been
@@ -84,8 +92,23 @@ public:
     // Builds and folders, as the pre-check and defineCaminhos left them.
     const RunState& state() const { return state_; }
 
-    // The pre-check: connect, read the stored build. True when the database may be updated.
+    // The pre-check: connect, take the database's update lock (refused with the "outra
+    // atualização" box while another run, from any PC, holds it), read the stored build, or the
+    // build an interrupted update read (it is then resumed). True when the database may be
+    // updated. The lock is held until the run ends (liberaBanco()).
     bool PodeAtualizar();
+    // True when the last pre-check found another update under way on the database.
+    bool outraEmAndamento() const { return outraEmAndamento_; }
+    // Connects and takes the lock as the pre-check does (its boxes included); for the
+    // maintenance entries. True when the lock was taken.
+    bool conectaETrava();
+    // Where the database stands now, in a phrase for the run's summary: up to date at its build,
+    // or an update left to finish by the next run; empty when it cannot be read.
+    std::string situacaoBanco();
+    // Releases the database's lock and the record.
+    void liberaBanco() noexcept;
+    // The database's record (lock, pending update, history); nullptr until the lock is taken.
+    RegistroAtualizacao* registro() { return registro_.get(); }
     // The whole run. Its run log is also kept in a dated file of the installation's "logs"
     // folder (RunLogFile), from the pre-check to the end text, with the run's boxes; a file that
     // cannot be created is named in the run log and the run goes on. Refuses at once (an "Erro"
@@ -110,7 +133,9 @@ public:
     void AlinhaBancoDados(const GateObserver& observer = {});
 
     // The kept run log of the last IniciaIntalacao; empty when none could be written.
-    const std::optional<std::filesystem::path>& arquivoRegistro() const { return registro_.path(); }
+    const std::optional<std::filesystem::path>& arquivoRegistro() const {
+        return registroArquivo_.path();
+    }
 
     // What the steps work with.
     TFDataModule& data() { return data_; }
@@ -124,10 +149,15 @@ public:
 private:
     StageContext stageContext();
     // The lock of Destino's run file; nullptr (outraEmAndamento set) when another run holds it,
-    // nullptr too when the folder is missing or cannot hold the file.
-    std::unique_ptr<platform::FileLock> travaInstalacao(bool& outraEmAndamento);
-    // An interrupted update of the same database: its build replaces the stored one.
-    void aplicaMarcadorRetomada();
+    // nullptr too when the folder is missing, or (falha set) when the file cannot be locked.
+    std::unique_ptr<platform::FileLock> travaInstalacao(bool& outraEmAndamento, std::string& falha);
+    // The database's lock; false (its box shown, outraEmAndamento_ set) when another run has it.
+    // Throws db::DbError.
+    bool travaBanco();
+    // An interrupted update of this database: its build replaces the stored one and its record
+    // is replayed. False (its box shown) when an older release's marker cannot be taken over.
+    bool aplicaAtualizacaoPendente();
+    bool migraMarcadorRetomada();
 
     // IniciaIntalacao without the failure's end line and the closing of the kept run log.
     bool executaSequencia();
@@ -138,19 +168,21 @@ private:
     void etapa(EtapaExecucao etapa);
 
     TFDataModule& data_;
-    RunLogFile registro_;  // wraps the operator handed in; everything of the run goes through it
+    RunLogFile registroArquivo_;  // wraps the operator handed in; everything goes through it
     Operator& op_;
     Stages* stages_;
     RunState state_;
     StatementRunner runner_;
     std::unique_ptr<RowHelpers> rows_;
     std::unique_ptr<ReferenceData> reference_;
+    std::unique_ptr<RegistroAtualizacao> registro_;
     bool interrompida_ = false;
     FimExecucao fim_;
     std::string motivoRecusa_;  // why the last pre-check refused
-    // The last gate an interrupted run finished; a resumed alignment starts after it.
+    bool outraEmAndamento_ = false;
+    // The last gate an older release's interrupted run finished; the alignment starts after it.
     int gateRetomada_ = 0;
-    std::string sentencasRetomada_;  // outcomes of the interrupted gate's statements
+    std::vector<JournalEntry> replay_;  // the interrupted update's record
 };
 
 }  // namespace quor::release

@@ -199,11 +199,10 @@ TEST(Headless, a_run_killed_halfway_is_finished_by_the_next_run) {
     }();
     ASSERT_NE(first.exitCode, 0) << "the run ended before it could be killed";
     EXPECT_EQ(killed.storedBuild(), 9175);  // recorded before the alignment
-    EXPECT_TRUE(fs::exists(killed.sample.installDir / "Release.retomada"));
-    // The marker names the last gate the killed run finished: step 9114's is among them.
-    const int gateFinished = std::stoi(
-        platform::IniFile(killed.sample.installDir / "Release.retomada").read("RETOMADA", "GATE"));
-    EXPECT_GT(gateFinished, 0);
+    // The database keeps the build the killed run read, and where it was.
+    EXPECT_EQ(killed.connect()->scalar("SELECT BUILD_LIDA FROM RELEASE_ATUALIZACAO")->asInt(),
+              9100);
+    EXPECT_GT(killed.connect()->scalar("SELECT MAX(GATE) FROM RELEASE_REGISTRO")->asInt(), 0);
     ASSERT_NE(first.out.find("Release 9114 0 CREATE TABLE BANCO_CONTA_BANCARIA ..."),
               std::string::npos);
     const Captured plan = runRelease({"--no-gui", "--install-dir", killed.installDir(), "--plan"});
@@ -217,10 +216,10 @@ TEST(Headless, a_run_killed_halfway_is_finished_by_the_next_run) {
               std::string::npos)
         << second.out;
     EXPECT_EQ(structure(killed), uninterruptedStructure());
-    // Only the gates that had not finished run again: step 9114's lines are not repeated.
-    EXPECT_EQ(second.out.find("Release 9114 0 CREATE TABLE BANCO_CONTA_BANCARIA ..."),
+    // What the killed run did is replayed from the record: its lines as it wrote them.
+    EXPECT_NE(second.out.find("Release 9114 0 CREATE TABLE BANCO_CONTA_BANCARIA ..."),
               std::string::npos);
-    EXPECT_FALSE(fs::exists(killed.sample.installDir / "Release.retomada"));
+    EXPECT_EQ(killed.connect()->scalar("SELECT COUNT(*) FROM RELEASE_ATUALIZACAO")->asInt(), 0);
     // Finished: a third run finds nothing to resume.
     EXPECT_EQ(update(killed, {"--no-backup"}).out.find("Retomando"), std::string::npos);
 }
@@ -242,7 +241,6 @@ TEST(Headless, a_server_stopped_halfway_ends_the_run_and_the_next_run_finishes_t
                                             0),
               0u)
         << first.out;
-    EXPECT_TRUE(fs::exists(inst.sample.installDir / "Release.retomada"));
 
     // Restarted (on its port when it is free again, else on another one named in Conexao.ini).
     ASSERT_TRUE(server.start());
@@ -255,7 +253,7 @@ TEST(Headless, a_server_stopped_halfway_ends_the_run_and_the_next_run_finishes_t
     EXPECT_NE(second.out.find("Retomando atualização interrompida, build do banco lida: 9100\n"),
               std::string::npos);
     EXPECT_EQ(structure(inst), uninterruptedStructure());
-    EXPECT_FALSE(fs::exists(inst.sample.installDir / "Release.retomada"));
+    EXPECT_EQ(inst.connect()->scalar("SELECT COUNT(*) FROM RELEASE_ATUALIZACAO")->asInt(), 0);
 }
 
 TEST(Headless, a_database_under_a_folder_named_with_accents_is_copied_and_updated) {

@@ -65,6 +65,7 @@ TEST(OnATerminal, one_progress_line_is_redrawn_in_place_and_a_summary_ends_the_r
     const std::vector<std::string> expected = {
         "Resumo da atualização",
         "  build do banco            9174 -> 9175",
+        "  situação do banco         build 9175, sem atualização pendente",
         "  comandos                  \\d+ aceitos, \\d+ recusados",
         "  verificação do banco      \\d+,\\d s",
         "  cópia do banco            \\d+,\\d s",

@@ -22,9 +22,15 @@ TEST(StatementCount, counts_accepted_and_refused_statements_of_every_variant_and
     EXPECT_TRUE(outside("INSERT INTO A VALUES (2)"));                          // accepted
     EXPECT_FALSE(outside("INSERT INTO MISSING VALUES (2)"));                   // refused
     EXPECT_EQ(run.readInteger("SELECT COUNT(*) FROM A"), 2);                   // a read
-    // A statement the journal says an interrupted run had accepted is not sent.
-    run.startJournal("+", [](const std::string&) {});
-    EXPECT_TRUE(run.guarded("CREATE TABLE B (ID INTEGER)"));
+    // A statement the record says an interrupted run had accepted is not sent.
+    struct Unwritten : RunJournal {
+        void write(db::Connection&, long, const JournalEntry&) override {}
+        void discardFrom(db::Connection&, long) override {}
+    } journal;
+    const std::string sql = "CREATE TABLE B (ID INTEGER)";
+    run.startJournal(journal, {{JournalEntry::Kind::Statement,
+                                journalIdentity(JournalEntry::Kind::Statement, sql)}});
+    EXPECT_TRUE(run.guarded(sql));
     run.stopJournal();
 
     EXPECT_EQ(run.count().accepted, 3);

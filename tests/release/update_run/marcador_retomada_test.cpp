@@ -1,58 +1,39 @@
-// The interrupted-update marker as the alignment moves it on: what a run would read back after
-// each step of the diary.
+// The marker file of an older release: read whole or not at all, whatever length it was cut to.
 #include "update_run/marcador_retomada.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "platform/files.h"
 #include "support/temp_dir.h"
 
 namespace quor::release::test {
 namespace {
 
-struct Lido {
-    int gate;
-    std::string sentencas;
-    bool operator==(const Lido&) const = default;
-};
+const std::string kMarcador =
+    "[RETOMADA]\nBANCO=127.0.0.1:/srv/loja/Quor.fdb\nBUILD=9100\nGATE=19\nSENTENCAS=++-+";
 
-std::ostream& operator<<(std::ostream& os, const Lido& l) {
-    return os << "gate " << l.gate << " \"" << l.sentencas << '"';
-}
-
-TEST(DiarioRetomada, each_outcome_and_each_finished_gate_read_back_as_the_run_left_them) {
+TEST(MarcadorRetomada, a_marker_cut_at_any_length_reads_whole_or_not_at_all) {
     quor::test::TempDir dir;
     const std::string destino = dir.path().string() + "/";
-    // As an update writes it before recording the build; this run resumes after gate 19.
-    gravaMarcadorRetomada(destino, {"/srv/Quor.fdb", 9100, 0, ""});
-    DiarioRetomada diario(destino, {"/srv/Quor.fdb", 9100, 19, ""});
-    const auto lido = [&] {
+    for (std::size_t length = 0; length <= kMarcador.size(); ++length) {
+        SCOPED_TRACE(length);
+        platform::writeFileAtomic(destino + kArquivoMarcadorRetomada, kMarcador.substr(0, length));
+        EXPECT_TRUE(existeMarcadorRetomada(destino));
         const auto m = leMarcadorRetomada(destino);
-        EXPECT_TRUE(m.has_value());
-        EXPECT_EQ(m->banco, "/srv/Quor.fdb");
+        if (!m) continue;
+        EXPECT_EQ(m->banco, "127.0.0.1:/srv/loja/Quor.fdb");
         EXPECT_EQ(m->build, 9100);
-        return m ? Lido{m->gate, m->sentencas} : Lido{-1, ""};
-    };
-
-    diario.sentencas("+");  // the first write of a run names its gate
-    EXPECT_EQ(lido(), (Lido{19, "+"}));
-    diario.sentencas("+-");
-    diario.sentencas("+--");
-    EXPECT_EQ(lido(), (Lido{19, "+--"}));
-    diario.sentencas("+");  // a series started again
-    EXPECT_EQ(lido(), (Lido{19, "+"}));
-    diario.gateConcluido(20);
-    EXPECT_EQ(lido(), (Lido{20, ""}));
-    diario.sentencas("-");
-    diario.sentencas("-+");
-    EXPECT_EQ(lido(), (Lido{20, "-+"}));
-
-    // Without a marker (an alignment outside an update) nothing is written.
+        EXPECT_EQ(m->gate, 19);
+    }
+    platform::writeFileAtomic(destino + kArquivoMarcadorRetomada, kMarcador);
+    EXPECT_TRUE(leMarcadorRetomada(destino).has_value());
     removeMarcadorRetomada(destino);
-    diario.sentencas("-++");
-    diario.gateConcluido(21);
-    EXPECT_FALSE(std::filesystem::exists(destino + "Release.retomada"));
+    EXPECT_FALSE(existeMarcadorRetomada(destino));
+}
+
+TEST(MarcadorRetomada, names_the_database_without_its_port) {
+    EXPECT_EQ(bancoDoMarcador("HOST/3050:/p/Quor.fdb"), "HOST:/p/Quor.fdb");
+    EXPECT_EQ(bancoDoMarcador("/p/Quor.fdb"), "/p/Quor.fdb");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "platform/ini_file.h"
 #include "support/tcp_proxy.h"
 #include "update_run/maintenance.h"
+#include "update_run/marcador_retomada.h"
+#include "update_run/registro_atualizacao.h"
 #include "update_run_fixture.h"
 
 namespace quor::release::test {
@@ -306,27 +308,62 @@ TEST(RunSequence, lost_server_stops_the_alignment_and_the_next_run_resumes_it) {
     EXPECT_FALSE(
         again.op.logStartingWith("Retomando atualização interrompida, build do banco lida: 9100")
             .empty());
+    // The resumed run walks the same gates from the first, replaying what the first run
+    // recorded up to where it lost the server.
     ASSERT_FALSE(resumed.empty());
-    // The gates the first run finished are not run again: it resumes with the one it lost.
-    EXPECT_EQ(resumed.front(), 20);
-    EXPECT_EQ(resumed.back(), entered.front() == 1 ? 76 : resumed.back());
+    EXPECT_EQ(resumed.front(), entered.front());
+    EXPECT_EQ(resumed.back(), 76);
     EXPECT_EQ(inst.storedBuild(), 9175);
     EXPECT_FALSE(std::filesystem::exists(inst.sample.installDir / "Release.retomada"));
+    // Nothing is left pending.
+    EXPECT_EQ(inst.connect()->scalar("SELECT COUNT(*) FROM RELEASE_ATUALIZACAO")->asInt(), 0);
 }
 
-TEST(RunSequence, a_marker_of_another_database_is_ignored_and_reported) {
+struct MarkerCase {
+    const char* name;
+    std::string text;  // BANCO=%s is replaced by the installation's database
+    bool resumed;
+    const char* boxStart;
+};
+
+class OlderMarker : public ::testing::TestWithParam<MarkerCase> {};
+
+TEST_P(OlderMarker, is_taken_over_into_the_database_or_refused_with_the_reason) {
+    const MarkerCase& c = GetParam();
     Installation inst(9175);
-    platform::writeFileAtomic(inst.sample.installDir / "Release.retomada",
-                              "[RETOMADA]\nBANCO=/outro/Banco.fdb\nBUILD=9100\n");
+    std::string text = c.text;
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, bancoDoMarcador(inst.sample.connection.database));
+    platform::writeFileAtomic(inst.sample.installDir / "Release.retomada", text);
     RunUnderTest r(inst);
     r.run.defineCaminhos();
-    ASSERT_TRUE(r.run.PodeAtualizar());
-    EXPECT_EQ(r.run.state().aBuildNoBanco, 9175);
-    EXPECT_FALSE(
-        r.op.logStartingWith(
-                "Marcador de atualização interrompida ignorado, é de outro banco: /outro/Banco.fdb")
-            .empty());
+    EXPECT_EQ(r.run.PodeAtualizar(), c.resumed);
+    if (c.resumed) {
+        EXPECT_EQ(r.run.state().aBuildNoBanco, 9150);
+        EXPECT_FALSE(r.op.logStartingWith("Marcador de atualização interrompida migrado").empty());
+        EXPECT_FALSE(std::filesystem::exists(inst.sample.installDir / "Release.retomada"));
+        EXPECT_EQ(inst.connect()->scalar("SELECT GATE_CONCLUIDO FROM RELEASE_ATUALIZACAO")->asInt(),
+                  40);
+    } else {
+        ASSERT_EQ(r.op.boxes.size(), 1u);
+        EXPECT_EQ(r.op.boxes[0].text.rfind(c.boxStart, 0), 0u) << r.op.boxes[0].text;
+        EXPECT_TRUE(std::filesystem::exists(inst.sample.installDir / "Release.retomada"));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OlderMarker,
+    ::testing::Values(
+        MarkerCase{"same_database", "[RETOMADA]\nBANCO=%s\nBUILD=9150\nGATE=40\nSENTENCAS=+-", true,
+                   ""},
+        MarkerCase{"other_database",
+                   "[RETOMADA]\nBANCO=/outro/Banco.fdb\nBUILD=9100\nGATE=4\nSENTENCAS=", false,
+                   "Atualização interrompida, o marcador de uma atualização interrompida é de "
+                   "outro banco (/outro/Banco.fdb)"},
+        MarkerCase{"cut_short", "[RETOMADA]\nBANCO=%s\nBUILD=9100\nGA", false,
+                   "Atualização interrompida, o marcador de uma atualização interrompida não "
+                   "pôde ser lido"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quor::release::test
@@ -400,6 +437,43 @@ TEST(Maintenance, rerun_of_step_9129_runs_it_whatever_the_pre_check_says) {
     EXPECT_EQ(r.op.boxes.size(), 0u);
     EXPECT_FALSE(r.op.logStartingWith("1/6 Release 9129 ").empty());
     EXPECT_EQ(inst.storedBuild(), 9180);
+}
+
+}  // namespace
+}  // namespace quor::release::test
+
+namespace quor::release::test {
+namespace {
+
+TEST(RunSequence, a_record_that_cannot_be_written_ends_the_run_and_the_next_run_resumes_it) {
+    Installation inst(9100);
+    {
+        // The run record refuses its 40th entry: the state table made unwritable mid-run.
+        auto c = inst.connect();
+        RegistroAtualizacao(*c).garanteTabelas();
+        c->execute("CREATE EXCEPTION SEM_REGISTRO 'registro bloqueado'");
+        c->execute(
+            "CREATE TRIGGER BLOQUEIA FOR RELEASE_REGISTRO ACTIVE BEFORE INSERT AS BEGIN IF "
+            "(NEW.SEQ >= 40) THEN EXCEPTION SEM_REGISTRO; END");
+    }
+    {
+        RunUnderTest r(inst);
+        EXPECT_TRUE(r.run.IniciaIntalacao());
+        EXPECT_TRUE(r.run.interrompida());
+        EXPECT_NE(r.op.log.back(), kFim);
+        ASSERT_EQ(r.op.boxes.size(), 1u);
+        EXPECT_EQ(r.op.boxes[0].caption, "Erro");
+        EXPECT_NE(r.op.boxes[0].text.find("registro bloqueado"), std::string::npos);
+    }
+    inst.connect()->execute("DROP TRIGGER BLOQUEIA");
+    RunUnderTest again(inst);
+    EXPECT_TRUE(again.run.IniciaIntalacao());
+    EXPECT_FALSE(again.run.interrompida());
+    EXPECT_EQ(again.op.log.back(), kFim);
+    EXPECT_FALSE(
+        again.op.logStartingWith("Retomando atualização interrompida, build do banco lida: 9100")
+            .empty());
+    EXPECT_EQ(inst.connect()->scalar("SELECT COUNT(*) FROM RELEASE_ATUALIZACAO")->asInt(), 0);
 }
 
 }  // namespace
