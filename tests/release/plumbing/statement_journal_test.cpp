@@ -32,18 +32,18 @@ TEST(StatementJournal, records_each_outcome_and_a_resumed_gate_sends_only_what_w
     EXPECT_FALSE(run.block(kBlock));
     run.stopJournal();
     EXPECT_EQ(recorded, (std::vector<std::string>{"+", "+-"}));
-    EXPECT_EQ(op.log, std::vector<std::string>{"A"});
+    EXPECT_EQ(op.lines, std::vector<std::string>{"A"});
 
     // Resumed with what an interrupted run recorded after A: A is not sent again (that would
     // refuse it and end the block), B now goes through and so does C.
     db.connection().execute("DROP TABLE B");
     recorded.clear();
-    op.log.clear();
+    op.lines.clear();
     run.startJournal("+", record);
     EXPECT_TRUE(run.block(kBlock));
     run.stopJournal();
     EXPECT_EQ(recorded, (std::vector<std::string>{"+", "++", "+++"}));
-    EXPECT_EQ(op.log, (std::vector<std::string>{"B", "C"}));  // A's line is in the first log
+    EXPECT_EQ(op.lines, (std::vector<std::string>{"B", "C"}));  // A's line is in the first log
     EXPECT_TRUE(tableExists(db.connection(), "B"));
     EXPECT_TRUE(tableExists(db.connection(), "C"));
 
@@ -53,7 +53,7 @@ TEST(StatementJournal, records_each_outcome_and_a_resumed_gate_sends_only_what_w
     EXPECT_TRUE(run.guarded("CREATE TABLE C (ID INTEGER)", "C again"));
     run.stopJournal();
     EXPECT_TRUE(tableExists(db.connection(), "C"));
-    EXPECT_EQ(op.log.back(), "C again");
+    EXPECT_EQ(op.lines.back(), "C again");
 
     // Without a journal nothing is recorded or replayed.
     recorded.clear();

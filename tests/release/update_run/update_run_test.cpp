@@ -59,8 +59,8 @@ TEST(PreCheck, database_at_the_release_build_passes_and_runs_no_gate) {
     Installation inst(9175);
     RunUnderTest r(inst);
     EXPECT_TRUE(r.run.IniciaIntalacao());
-    EXPECT_EQ(r.op.log, (std::vector<std::string>{
-                            kConectando, "Build do banco: 9175   Build atual: 9175", kFim}));
+    EXPECT_EQ(r.op.lines, (std::vector<std::string>{
+                              kConectando, "Build do banco: 9175   Build atual: 9175", kFim}));
     EXPECT_TRUE(r.op.boxes.empty());
     // No copy at the release's own build, even with the box ticked.
     EXPECT_EQ(r.stages.calls,
@@ -77,10 +77,10 @@ TEST(PreCheck, older_database_is_copied_first_and_gets_the_release_build) {
     EXPECT_TRUE(r.run.IniciaIntalacao());
     EXPECT_EQ(r.stages.calls, (std::vector<std::string>{"databaseCopy", "closePrograms", "deploy",
                                                         "startPixService"}));
-    EXPECT_EQ(r.op.log.at(2), "Executando Cópia de Segurança do banco de dados ...");
+    EXPECT_EQ(r.op.lines.at(2), "Executando Cópia de Segurança do banco de dados ...");
     EXPECT_EQ(r.op.progressTexts.front(), "Executando Cópia de Segurança do banco de dados ...");
     EXPECT_EQ(r.op.progressTexts.back(), "Alinha banco de dados ...");
-    EXPECT_EQ(r.op.log.back(), kFim);
+    EXPECT_EQ(r.op.lines.back(), kFim);
     EXPECT_EQ(inst.storedBuild(), 9175);
 }
 
@@ -105,7 +105,7 @@ TEST_P(RefusedBuild, shows_its_boxes_touches_nothing_and_still_ends) {
     RunUnderTest r(inst);
     EXPECT_FALSE(r.run.IniciaIntalacao());
     EXPECT_EQ(boxTexts(r.op), c.boxes);
-    EXPECT_EQ(r.op.log,
+    EXPECT_EQ(r.op.lines,
               (std::vector<std::string>{
                   kConectando,
                   "Build do banco: " + std::to_string(c.build) + "   Build atual: 9175", kFim}));
@@ -120,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Atualização interrompida, Esta release só pode atualizar o sistema apartir da "
                  "build 9100",
                  std::string(kRecusa) + "9099"}},
-        Refusal{9180, {std::string(kRecusa) + "9180"}}));
+        Refusal{9180, {std::string(kRecusa) + "9180"}}),
+    [](const auto& info) { return "build_" + std::to_string(info.param.build); });
 
 TEST(PreCheck, missing_conexao_ini_shows_two_boxes_the_second_ending_in_zero) {
     Installation inst(9150);
@@ -131,7 +132,7 @@ TEST(PreCheck, missing_conexao_ini_shows_two_boxes_the_second_ending_in_zero) {
               (std::vector<std::string>{"Atualização interrompida, Arquivo de configuração do "
                                         "banco não encontrado: Conexao.ini",
                                         std::string(kRecusa) + "0"}));
-    EXPECT_EQ(r.op.log, (std::vector<std::string>{kFim}));
+    EXPECT_EQ(r.op.lines, (std::vector<std::string>{kFim}));
     EXPECT_EQ(inst.storedBuild(), 9150);
 }
 
@@ -147,7 +148,7 @@ TEST(PreCheck, empty_parametros_reports_the_conversion_error_task_modal) {
     EXPECT_TRUE(r.op.boxes[0].taskModal);
     EXPECT_EQ(r.op.boxes[1].text, std::string(kRecusa) + "0");
     // No build line without a build.
-    EXPECT_EQ(r.op.log, (std::vector<std::string>{kConectando, kFim}));
+    EXPECT_EQ(r.op.lines, (std::vector<std::string>{kConectando, kFim}));
 }
 
 TEST(PreCheck, null_build_reads_as_zero_and_is_refused) {
@@ -200,7 +201,7 @@ TEST(RunSequence, failure_to_record_the_build_ends_the_run_without_the_end_text)
     std::vector<int> gates;
     r.run.observadorGates = [&](const Gate& g) { gates.push_back(g.numero); };
     EXPECT_THROW(r.run.IniciaIntalacao(), db::DbError);
-    EXPECT_NE(r.op.log.back(), kFim);
+    EXPECT_NE(r.op.lines.back(), kFim);
     EXPECT_EQ(r.stages.calls,
               (std::vector<std::string>{"databaseCopy", "closePrograms", "deploy"}));
     EXPECT_EQ(inst.storedBuild(), 9150);
@@ -222,16 +223,16 @@ TEST(Primitives, column_addition_logs_the_statement_with_a_closing_line_break_on
     RunUnderTest r(inst);
     r.run.defineCaminhos();
     ASSERT_TRUE(r.run.PodeAtualizar());
-    r.op.log.clear();
+    r.op.lines.clear();
     ComparaCampoNovosNoBancoDados(r.run.runner(), "NFE_ITENS", "NRO_PEDIDO",
                                   "NRO_PEDIDO VARCHAR(   15)");
     ComparaCampoNovosNoBancoDados(r.run.runner(), "NFE_ITENS", "NRO_PEDIDO",
                                   "NRO_PEDIDO VARCHAR(   15)");
     UpdateGenericoNoBancoDados(r.run.runner(), "NOTA_COMPRA", "NUMERO = 7", "WHERE ID = 1");
     UpdateGenericoNoBancoDados(r.run.runner(), "TABELA_QUE_NAO_EXISTE", "X = 1", "");
-    EXPECT_EQ(r.op.log, (std::vector<std::string>{
-                            "SQL ... ALTER TABLE NFE_ITENS ADD NRO_PEDIDO VARCHAR(   15)\n",
-                            "Update SQL ... update NOTA_COMPRA SET NUMERO = 7 WHERE ID = 1\n"}));
+    EXPECT_EQ(r.op.lines, (std::vector<std::string>{
+                              "SQL ... ALTER TABLE NFE_ITENS ADD NRO_PEDIDO VARCHAR(   15)\n",
+                              "Update SQL ... update NOTA_COMPRA SET NUMERO = 7 WHERE ID = 1\n"}));
     EXPECT_EQ(inst.connect()->scalar("select NUMERO from NOTA_COMPRA where ID = 1")->asInt(), 7);
 }
 
@@ -257,7 +258,7 @@ TEST(RunSequence, lost_server_stops_the_alignment_and_the_next_run_resumes_it) {
         EXPECT_TRUE(r.run.IniciaIntalacao());
         EXPECT_TRUE(r.run.interrompida());
         EXPECT_EQ(entered.back(), 20);
-        EXPECT_NE(r.op.log.back(), kFim);
+        EXPECT_NE(r.op.lines.back(), kFim);
         ASSERT_EQ(r.op.boxes.size(), 1u);
         EXPECT_EQ(r.op.boxes[0].caption, "Erro");
         EXPECT_EQ(r.op.boxes[0].text.rfind("A atualização não foi concluída", 0), 0u);
@@ -268,9 +269,9 @@ TEST(RunSequence, lost_server_stops_the_alignment_and_the_next_run_resumes_it) {
     again.run.observadorGates = [&](const Gate& g) { resumed.push_back(g.numero); };
     EXPECT_TRUE(again.run.IniciaIntalacao());
     EXPECT_FALSE(again.run.interrompida());
-    EXPECT_EQ(again.op.log.back(), kFim);
+    EXPECT_EQ(again.op.lines.back(), kFim);
     EXPECT_FALSE(
-        again.op.logStartingWith("Retomando atualização interrompida, build do banco lida: 9100")
+        again.op.linesStartingWith("Retomando atualização interrompida, build do banco lida: 9100")
             .empty());
     ASSERT_FALSE(resumed.empty());
     // The gates the first run finished are not run again: it resumes with the one it lost.
@@ -289,7 +290,7 @@ TEST(RunSequence, a_marker_of_another_database_is_ignored_and_reported) {
     ASSERT_TRUE(r.run.PodeAtualizar());
     EXPECT_EQ(r.run.state().aBuildNoBanco, 9175);
     EXPECT_FALSE(
-        r.op.logStartingWith(
+        r.op.linesStartingWith(
                 "Marcador de atualização interrompida ignorado, é de outro banco: /outro/Banco.fdb")
             .empty());
 }
@@ -311,7 +312,7 @@ TEST(RunLogKept, each_run_keeps_its_run_log_in_a_dated_file_of_the_logs_folder) 
                                  std::regex(R"(Release_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.log)")))
         << *file;
     std::string expected;
-    for (const auto& line : r.op.log)
+    for (const auto& line : r.op.lines)
         for (const auto& part : linhasDoTexto(line)) expected += part + "\n";
     EXPECT_EQ(platform::readFile(*file), expected);
 
@@ -329,14 +330,14 @@ TEST(RunLogKept, a_logs_folder_that_cannot_be_made_is_said_in_the_run_log_and_th
     RunUnderTest r(inst);
     EXPECT_TRUE(r.run.IniciaIntalacao());
     EXPECT_FALSE(r.run.arquivoRegistro());
-    ASSERT_EQ(r.op.log.size(), 4u);
-    EXPECT_EQ(r.op.log[0].rfind("Registro da execução não gravado: " +
-                                    (inst.sample.installDir / "logs").string() + ": ",
-                                0),
+    ASSERT_EQ(r.op.lines.size(), 4u);
+    EXPECT_EQ(r.op.lines[0].rfind("Registro da execução não gravado: " +
+                                      (inst.sample.installDir / "logs").string() + ": ",
+                                  0),
               0u)
-        << r.op.log[0];
-    EXPECT_EQ(r.op.log[1], kConectando);
-    EXPECT_EQ(r.op.log.back(), kFim);
+        << r.op.lines[0];
+    EXPECT_EQ(r.op.lines[1], kConectando);
+    EXPECT_EQ(r.op.lines.back(), kFim);
 }
 
 TEST(Maintenance, rerun_of_step_9129_runs_it_whatever_the_pre_check_says) {
@@ -344,7 +345,7 @@ TEST(Maintenance, rerun_of_step_9129_runs_it_whatever_the_pre_check_says) {
     RunUnderTest r(inst);
     Maintenance(r.run).rerunStep9129();
     EXPECT_EQ(r.op.boxes.size(), 0u);
-    EXPECT_FALSE(r.op.logStartingWith("1/6 Release 9129 ").empty());
+    EXPECT_FALSE(r.op.linesStartingWith("1/6 Release 9129 ").empty());
     EXPECT_EQ(inst.storedBuild(), 9180);
 }
 
