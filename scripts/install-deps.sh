@@ -9,6 +9,7 @@ PACKAGES=(
   libfmt-dev libcli11-dev libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dpkg-dev desktop-file-utils systemd
+  ccache
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -3,6 +3,8 @@
 #include <thread>
 #include <vector>
 
+#include "plumbing/pauses.h"
+
 namespace quor::release {
 
 namespace {
@@ -30,7 +32,7 @@ void ConsoleOperator::messageBox(const MessageBoxRequest& request) {
 }
 
 void ConsoleOperator::pause(std::chrono::milliseconds duration) {
-    std::this_thread::sleep_for(duration);
+    std::this_thread::sleep_for(pauseLength(duration));
 }
 
 }  // namespace quor::release

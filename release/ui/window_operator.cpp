@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <thread>
 
+#include "plumbing/pauses.h"
+
 namespace quor::release::ui {
 
 namespace {
@@ -45,7 +47,8 @@ void WindowOperator::messageBox(const MessageBoxRequest& request) {
     runOnGui(context_, [this, &request] { view_.showMessageBox(request); });
 }
 
-void WindowOperator::pause(std::chrono::milliseconds duration) {
+void WindowOperator::pause(std::chrono::milliseconds given) {
+    const auto duration = pauseLength(given);
     if (!onThreadOf(context_)) {
         std::this_thread::sleep_for(duration);
         return;

@@ -20,45 +20,19 @@
 #include "plumbing/build_primitives.h"
 #include "sample_installation.h"
 #include "support/temp_dir.h"
+#include "support/template_database.h"
+#include "support/templates/template_databases.h"
 #include "support/test_database.h"
 #include "support/text_file.h"
-#include "update_run/update_run.h"
 
 namespace quor::agent::test {
 
 namespace fs = std::filesystem;
 
-// An operator that shows nothing.
-class SilentOperator : public release::Operator {
-public:
-    void logLine(const std::string&) override {}
-    void progress(const std::string&) override {}
-    void messageBox(const release::MessageBoxRequest&) override {}
-    void pause(std::chrono::milliseconds) override {}
-};
-
-// A sample installation's Quor.fdb (build 9100, sample rows) brought to 9175 by the update's
-// alignment, made once per test program; each installation gets a copy of the file.
-inline const fs::path& updatedDatabase() {
-    static quor::test::TempDir dir;
-    static const fs::path file = [] {
-        sample::SampleOptions options;
-        options.host = quor::test::testDbHost();
-        options.port = quor::test::testDbPort();
-        const auto s = sample::createSampleInstallation(dir.path(), options);
-        SilentOperator op;
-        release::TFDataModule data;
-        release::UpdateRun run(data, op);
-        run.settings.caminhoAtualizacao = s.installDir.string();
-        run.settings.pastaRelease = s.releaseDir.string();
-        run.settings.pegaPathDesktop = [] { return std::string(); };
-        run.defineCaminhos();
-        if (!run.PodeAtualizar()) throw std::runtime_error("the sample database cannot be updated");
-        release::UpdateVersaoBanco(run.runner(), std::to_string(release::kBuildRelease));
-        run.AlinhaBancoDados();
-        return s.database;
-    }();
-    return file;
+// A sample installation's Quor.fdb (build 9100, sample rows) brought to the release build by the
+// update's alignment, made once per test pass; each installation gets a copy of the file.
+inline fs::path updatedDatabase() {
+    return quor::test::templates::get(quor::test::templates::kSample9175).database();
 }
 
 class AgentInstallation {
@@ -70,12 +44,7 @@ public:
         options.host = quor::test::testDbHost();
         options.port = quor::test::testDbPort();
         installation_ = sample::createSampleInstallation(root_.path() / folder, options);
-        fs::copy_file(updatedDatabase(), installation_.database,
-                      fs::copy_options::overwrite_existing);
-        fs::permissions(installation_.database, fs::perms::owner_read | fs::perms::owner_write |
-                                                    fs::perms::group_read | fs::perms::group_write |
-                                                    fs::perms::others_read |
-                                                    fs::perms::others_write);
+        quor::test::copyDatabaseFile(updatedDatabase(), installation_.database);
         {
             auto c = db::Connection::open(installation_.connection);
             if (!withEnvioXml) c->execute("ALTER TABLE PARAMETROS DROP ENVIO_XML");

@@ -1,6 +1,7 @@
 #pragma once
 // One QApplication for a whole window-test program, created before the first test and destroyed
-// after the last. Including this header registers it.
+// after the last, without a display unless QT_QPA_PLATFORM names one. Including this header
+// registers it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@ public:
         static int argc = 1;
         static char name[] = "window_tests";
         static char* argv[] = {name, nullptr};
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         if (QApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc, argv);
     }
     void TearDown() override { app_.reset(); }

@@ -4,6 +4,7 @@
 
 #include "db/password_setting.h"
 #include "db/sql_script.h"
+#include "support/template_database.h"
 
 namespace quor::test {
 
@@ -34,7 +35,22 @@ TestDatabase::TestDatabase(Engine engine, std::string charset) {
     connection_ = db::Connection::create(params_, {.forcedWrites = false});
 }
 
+TestDatabase::TestDatabase(const std::filesystem::path& copyOf, std::string charset) {
+    file_ = dir_ / "test.fdb";
+    copyDatabaseFile(copyOf, file_);
+    params_.database =
+        db::ConnectionParams::composeDatabase(testDbHost(), testDbPort(), file_.string());
+    params_.password = testDbPassword();
+    params_.charset = std::move(charset);
+    connection_ = db::Connection::open(params_);
+}
+
 TestDatabase::~TestDatabase() {
+    if (!keepAs_.empty()) {
+        connection_.reset();  // the last attachment: the server writes every page and closes
+        std::filesystem::rename(file_, keepAs_);
+        return;
+    }
     try {
         connection_->dropDatabase();
     } catch (...) {

@@ -21,6 +21,8 @@ class TestDatabase {
 public:
     // An empty database (default character set NONE) on the given engine.
     explicit TestDatabase(Engine engine = Engine::Server, std::string charset = "WIN1252");
+    // A copy of a database file (a template the tests share) on the tests' server.
+    explicit TestDatabase(const std::filesystem::path& copyOf, std::string charset = "WIN1252");
     ~TestDatabase();
 
     const db::ConnectionParams& params() const { return params_; }
@@ -31,12 +33,16 @@ public:
     const TempDir& dir() const { return dir_; }
     // Runs an isql-style script.
     void run(const std::string& script);
+    // At the end, the file is moved to `path` (closed, a template for other tests) instead of
+    // being dropped.
+    void keepAs(std::filesystem::path path) { keepAs_ = std::move(path); }
 
 private:
     TempDir dir_;
     std::filesystem::path file_;
     db::ConnectionParams params_;
     std::unique_ptr<db::Connection> connection_;
+    std::filesystem::path keepAs_;
 };
 
 }  // namespace quor::test

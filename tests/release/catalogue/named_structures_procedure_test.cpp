@@ -16,8 +16,8 @@ using ::testing::IsEmpty;
 // Step 9135 created the procedure on the way; each test starts without it.
 class ProcedureStep : public StepsFixture {
 protected:
-    ProcedureStep() {
-        connectThroughConexaoIni();
+    ProcedureStep() : StepsFixture(templates::kConnected9134) {
+        reconnectThroughConexaoIni();
         bringToBuild(9135);
         data.ConectaBancoFDB("");
         db().execute("DROP PROCEDURE SP_RATEIO_PRVD");
@@ -90,8 +90,9 @@ struct RateioCase {
 
 class Rateio : public StepsFixture {
 protected:
+    Rateio() : StepsFixture(templates::kConnected9134) {}
     void SetUp() override {
-        connectThroughConexaoIni();
+        reconnectThroughConexaoIni();
         bringToBuild(9135);
         ASSERT_TRUE(procedureExists(db(), "SP_RATEIO_PRVD"));
     }

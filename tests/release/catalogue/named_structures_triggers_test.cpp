@@ -14,7 +14,7 @@ using ::testing::IsEmpty;
 class NamedStructureTriggers : public CatalogueFixture {
 protected:
     // The named structures as the alignment leaves them at build 9113.
-    void SetUp() override { bringToBuild(9113); }
+    NamedStructureTriggers() : CatalogueFixture(templates::kBase9113) {}
 
     int64_t count(const std::string& table, const std::string& where) {
         return db().scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where)->asInt();

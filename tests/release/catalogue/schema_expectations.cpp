@@ -8,6 +8,7 @@
 #include "base_schema.h"
 #include "catalogue/alinha_banco_dados.h"
 #include "sample_installation.h"
+#include "support/template_database.h"
 
 namespace quor::test {
 
@@ -265,59 +266,17 @@ std::string structureSnapshot(db::Connection& c) {
     return out.str();
 }
 
-namespace {
-std::string withSeparator(const std::filesystem::path& p) {
-    return p.string() + "/";
-}
-}  // namespace
+CatalogueFixture::CatalogueFixture(const std::string& templateName)
+    : CatalogueFixture(templates::get(templateName)) {}
 
-CatalogueFixture::CatalogueFixture()
-    : run([this]() -> db::Connection& { return database.connection(); }, op),
-      rows(run),
-      reference(run, withSeparator(releaseDir.path())),
-      ctx{run,
-          rows,
-          reference,
-          data,
-          withSeparator(releaseDir.path()),
-          withSeparator(installDir.path())} {
-    sample::runScript(database.connection(), sample::baseSchemaScript());
+CatalogueFixture::CatalogueFixture(const templates::Template& from)
+    : GateBench(from.database(), from.build) {
+    copyFolder(from.installDir(), installDir.path());
 }
 
-void CatalogueFixture::runGatesBetween(int from, int to) {
-    for (const release::Gate& gate : release::gatesAlinhamento())
-        if (gate.admite(from) && !gate.admite(to)) gate.conteudo(ctx);
-}
-
-std::vector<std::string> CatalogueFixture::runGates(int from, int to) {
-    takeLines();
-    runGatesBetween(from, to);
-    return takeLines();
-}
-
-void CatalogueFixture::runGatesTo(int build) {
-    runGatesBetween(storedBuild_, build);
-    storedBuild_ = build;
-    // The run records its build in every PARAMETROS row; a database without one keeps none.
-    db().execute("UPDATE PARAMETROS SET VERSAO_BANCO = " + std::to_string(build));
-}
-
-void CatalogueFixture::bringToBuild(int build) {
-    runGatesTo(build);
-    takeLines();
-}
-
-std::vector<std::string> CatalogueFixture::takeLines() {
-    auto lines = std::move(op.lines);
-    op.lines.clear();
-    return lines;
-}
-
-void CatalogueFixture::writeConexaoIni(const std::string& server, const std::string& port,
-                                       const std::string& retaguarda) {
-    std::ofstream ini(installDir / "Conexao.ini");
-    ini << "[CONEXAO]\nIP_SERVIDOR=" << server << "\nRETAGUARDA=" << retaguarda
-        << "\nPORTA=" << port << "\n";
+void CatalogueFixture::reconnectThroughConexaoIni() {
+    templates::pointConexaoIniAt(installDir.path(), database.params().database);
+    data.ConectaRetaguarda(ctx.Destino, op);
 }
 
 }  // namespace quor::test

@@ -1,6 +1,6 @@
 #pragma once
 // Checks of what a catalogue step leaves in the database, read from the system tables, and a
-// fixture that gives a step a fresh server database holding the suite's base schema.
+// fixture that gives a step a server database copied from a template.
 //
 // Expected columns are written by hand from the data model, never generated from the steps, so
 // a step that declares a wrong type, default, nullability or collation shows up as a difference.
@@ -14,13 +14,8 @@
 
 #include "catalogue/step_context.h"
 #include "db/connection.h"
-#include "plumbing/data_module.h"
-#include "plumbing/operator.h"
-#include "plumbing/statement_runner.h"
-#include "reference_data/reference_data.h"
-#include "reference_data/row_helpers.h"
-#include "support/temp_dir.h"
-#include "support/test_database.h"
+#include "support/templates/gate_bench.h"
+#include "support/templates/template_databases.h"
 
 namespace quor::test {
 
@@ -96,59 +91,17 @@ bool procedureExists(db::Connection& c, const std::string& name);
 // part of it.
 std::string structureSnapshot(db::Connection& c);
 
-// An operator that records what a run shows.
-class RecordingOperator : public release::Operator {
-public:
-    void logLine(const std::string& line) override { lines.push_back(line); }
-    void progress(const std::string& text) override { progressTexts.push_back(text); }
-    void messageBox(const release::MessageBoxRequest& request) override {
-        messages.push_back(request);
-    }
-    void pause(std::chrono::milliseconds) override {}
-
-    std::vector<std::string> lines;
-    std::vector<std::string> progressTexts;
-    std::vector<release::MessageBoxRequest> messages;
-};
-
-// A fresh server database with the base schema, and a StepContext over it. The installation
-// folder (Destino) and release folder (Origem) are empty temporary folders with a trailing '/'.
-class CatalogueFixture : public ::testing::Test {
+// A copy of a template database (support/templates) on the tests' server, its installation
+// folder's files included, with the bench that brings it on through the alignment's gates. The
+// installation folder (Destino) and release folder (Origem) are temporary folders with a
+// trailing '/'.
+class CatalogueFixture : public ::testing::Test, public GateBench {
 protected:
-    CatalogueFixture();
-
-    db::Connection& db() { return database.connection(); }
-    // The run-log lines written since the last call (and forgets them).
-    std::vector<std::string> takeLines();
-    // Brings the database to `build` through the alignment's gate table: runs, in order and each
-    // under its own guard, the content of every gate that a database of the stored build runs
-    // and one of `build` would not; then records `build` as the stored build. The stored build
-    // starts at 9100 (the base schema). The lines the gates log are forgotten.
-    //   bringToBuild(9134);  // every step up to and including 9134 has run
-    void bringToBuild(int build);
-    // The same, keeping the lines the gates log for takeLines().
-    void runGatesTo(int build);
-    // Runs the gates a database stored at `from` runs and one stored at `to` would not, whatever
-    // the stored build says (a second run repeats them); returns the lines they logged.
-    std::vector<std::string> runGates(int from, int to);
-    int storedBuild() const { return storedBuild_; }
-    // Writes Destino + "Conexao.ini" with section CONEXAO pointing at `database`.
-    void writeConexaoIni(const std::string& server, const std::string& port,
-                         const std::string& retaguarda);
-
-    TestDatabase database;
-    TempDir installDir;
-    TempDir releaseDir;
-    RecordingOperator op;
-    release::StatementRunner run;
-    release::RowHelpers rows;
-    release::ReferenceData reference;
-    release::TFDataModule data;
-    release::StepContext ctx;
-
-private:
-    void runGatesBetween(int from, int to);
-    int storedBuild_ = 9100;
+    explicit CatalogueFixture(const std::string& templateName = templates::kBase);
+    explicit CatalogueFixture(const templates::Template& from);
+    // A template connected through Conexao.ini: Conexao.ini names this copy again and the data
+    // module is connected through it.
+    void reconnectThroughConexaoIni();
 };
 
 }  // namespace quor::test

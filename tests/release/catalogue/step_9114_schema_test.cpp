@@ -219,7 +219,7 @@ const Keyed kKeyed[] = {
 class Step9114 : public CatalogueFixture {
 protected:
     // The database as the alignment hands it to step 9114.
-    void SetUp() override { bringToBuild(9113); }
+    Step9114() : CatalogueFixture(templates::kBase9113) {}
 };
 
 TEST_F(Step9114, leaves_every_object_of_the_data_model) {

@@ -12,8 +12,8 @@ using namespace std::chrono_literals;
 
 class Step9146Event : public StepsFixture {
 protected:
-    Step9146Event() {
-        connectThroughConexaoIni();
+    Step9146Event() : StepsFixture(templates::kConnected9134) {
+        reconnectThroughConexaoIni();
         bringToBuild(9146);
     }
 };

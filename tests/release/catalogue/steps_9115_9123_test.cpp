@@ -200,9 +200,9 @@ class Steps9115a9123 : public StepsFixture {};
 
 TEST_F(Steps9115a9123, bring_a_9114_database_to_the_data_model_logging_exactly_their_lines) {
     bringToBuild(9114);
-    runSteps(steps9115a9123());
+    runSteps9115a9123();
 
-    EXPECT_EQ(takeLines(), kLinhasDe9114);
+    EXPECT_EQ(takeLines(), linhasDasGates9115a9123());
     EXPECT_EQ(columnDifferences(db(), tabelasCriadas()), std::vector<std::string>{});
     EXPECT_EQ(columnDifferences(db(), colunasAdicionadas(), false), std::vector<std::string>{});
     EXPECT_EQ(triggerDifferences(db(), kGatilhos), std::vector<std::string>{});
@@ -224,12 +224,12 @@ TEST_F(Steps9115a9123, bring_a_9114_database_to_the_data_model_logging_exactly_t
     for (const auto& c : actualColumns(db(), "PRODUTOS")) EXPECT_NE(c.column, "VALOR_PROMOCIONAL2");
 
     const auto antes = unorderedSnapshot(db());
-    runSteps(steps9115a9123());
+    runSteps9115a9123();
     EXPECT_EQ(unorderedSnapshot(db()), antes);
 }
 
 TEST_F(Steps9115a9123, key_and_cascade_triggers_fill_ids_and_delete_children) {
-    runSteps(steps9115a9123());
+    runSteps9115a9123();
     db().execute("INSERT INTO BOLETO (BANCO) VALUES ('Itau')");
     EXPECT_EQ(scalarText("SELECT MAX(ID) FROM BOLETO"), "2");  // BOLETO_GEN starts at 1
 
@@ -324,7 +324,15 @@ INSTANTIATE_TEST_SUITE_P(Bancos, Step9117Boletos,
                                            CasoBoleto{{"Banco do Brasil Sicob"}, 21},
                                            CasoBoleto{{"Banco da Amazonia"}, 20},
                                            CasoBoleto{{"HSBC"}, 12}, CasoBoleto{{"ITAU"}, 1},
-                                           CasoBoleto{{"Nubank"}, 1}, CasoBoleto{{}, 1}));
+                                           CasoBoleto{{"Nubank"}, 1}, CasoBoleto{{}, 1}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const auto& banco : info.param.bancos)
+                                 name += (name.empty() ? "" : "_") + banco;
+                             for (char& c : name)
+                                 if (c == ' ') c = '_';
+                             return name.empty() ? std::string("no_bank") : name;
+                         });
 
 TEST_F(Steps9115a9123, step_9118b_replaces_the_rate_list_on_every_run) {
     db().execute("INSERT INTO TRIBUTACAO (ID, ALIQUOTA) VALUES (11, '30')");
@@ -392,10 +400,10 @@ TEST_F(Steps9115a9123, step_9122_shows_the_customer_error_goes_on_and_keeps_othe
 
     runStep(CriaEstruturaTabelas9122);
 
-    ASSERT_EQ(op.messages.size(), 1u);
-    EXPECT_EQ(op.messages[0].text.rfind("Erro atualizando Tab Clientes!\r\n", 0), 0u);
-    EXPECT_GT(op.messages[0].text.size(), std::string("Erro atualizando Tab Clientes!\r\n").size());
-    EXPECT_EQ(op.messages[0].icon, release::MessageIcon::Information);
+    ASSERT_EQ(op.boxes.size(), 1u);
+    EXPECT_EQ(op.boxes[0].text.rfind("Erro atualizando Tab Clientes!\r\n", 0), 0u);
+    EXPECT_GT(op.boxes[0].text.size(), std::string("Erro atualizando Tab Clientes!\r\n").size());
+    EXPECT_EQ(op.boxes[0].icon, release::MessageIcon::Information);
     const auto lines = takeLines();
     EXPECT_EQ(
         std::count(lines.begin(), lines.end(),

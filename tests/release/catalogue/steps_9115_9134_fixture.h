@@ -27,36 +27,6 @@ inline ExpectedColumn id(std::string table) {
     return col(std::move(table), "ID", "INTEGER", false);
 }
 
-struct StepCall {
-    const char* name;
-    void (*step)(release::StepContext&);
-};
-
-inline const std::vector<StepCall>& steps9115a9123() {
-    using namespace release;
-    static const std::vector<StepCall> steps = {
-        {"9115", CriaEstruturaTabelas9115},   {"9115b", CriaEstruturaTabelas9115b},
-        {"9116", CriaEstruturaTabelas9116},   {"9116b", CriaEstruturaTabelas9116b},
-        {"9117", CriaEstruturaTabelas9117},   {"9118", CriaEstruturaTabelas9118},
-        {"9118b", CriaEstruturaTabelas9118b}, {"9118c", CriaEstruturaTabelas9118c},
-        {"9119", CriaEstruturaTabelas9119},   {"9121", CriaEstruturaTabelas9121},
-        {"9121b", CriaEstruturaTabelas9121b}, {"9122", CriaEstruturaTabelas9122},
-        {"9122b", CriaEstruturaTabelas9122b}, {"9123", CriaEstruturaTabelas9123}};
-    return steps;
-}
-
-inline const std::vector<StepCall>& steps9125a9134() {
-    using namespace release;
-    static const std::vector<StepCall> steps = {
-        {"9125", CriaEstruturaTabelas9125},   {"9126", CriaEstruturaTabelas9126},
-        {"9127", CriaEstruturaTabelas9127},   {"9128", CriaEstruturaTabelas9128},
-        {"9128b", CriaEstruturaTabelas9128b}, {"9129", CriaEstruturaTabelas9129},
-        {"9130", CriaEstruturaTabelas9130},   {"9131", CriaEstruturaTabelas9131},
-        {"9132", CriaEstruturaTabelas9132},   {"9133", CriaEstruturaTabelas9133},
-        {"9134", CriaEstruturaTabelas9134}};
-    return steps;
-}
-
 // The structure snapshot with its lines sorted and the server's own constraint and index numbers
 // blanked: step 9115 re-creates the promotional price at every run, which moves that column to
 // the end of PRODUTOS, and step 9128 re-creates IBPT, whose NOT NULL constraint then gets a new
@@ -75,20 +45,14 @@ inline std::string unorderedSnapshot(db::Connection& c) {
 
 class StepsFixture : public CatalogueFixture {
 protected:
-    StepsFixture() { db().execute("INSERT INTO PARAMETROS (ID, VERSAO_BANCO) VALUES (1, 9100)"); }
+    // The base schema with a PARAMETROS row at 9100, or a template made from it.
+    explicit StepsFixture(const std::string& templateName = templates::kSteps9100)
+        : CatalogueFixture(templateName) {}
 
-    // Conexao.ini in the installation folder names this database and the data module is
-    // connected through it, as in a real run: steps that use the second connection (the
-    // apportionment procedure) then reach the same database.
-    void connectThroughConexaoIni() {
-        writeConexaoIni("", "", database.params().database);
-        data.ConectaRetaguarda(ctx.Destino, op);
-    }
-
-    // Each step under its own silent guard, as the alignment calls it.
-    void runSteps(const std::vector<StepCall>& steps) {
-        for (const auto& s : steps) run.guard([&] { s.step(ctx); });
-    }
+    // The gates of steps 9115 to 9123 (a database at 9114 runs them), then those of 9125 to 9134
+    // (one at 9123), each under its own silent guard, as the alignment calls them.
+    void runSteps9115a9123() { runGatesFor(9114, "CriaEstruturaTabelas9123"); }
+    void runSteps9125a9134() { runGatesFor(9123, "CriaEstruturaTabelas9134"); }
     void runStep(void (*step)(release::StepContext&)) {
         run.guard([&] { step(ctx); });
     }

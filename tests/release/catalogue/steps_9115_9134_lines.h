@@ -1,6 +1,7 @@
 #pragma once
 // The run-log lines that steps 9115 to 9134 write, verbatim and in order, on the databases the
 // tests bring them.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,17 @@ inline const std::vector<std::string> kLinhasDe9114 = {
     "13 Release 9123 ALTER TABLE NFCE_ITENS ADD ICMS_DESONER_MOT VARCHA ...",
     "14 Release 9123 ALTER TABLE NFE_ITENS ADD ICMS_DESONER_MOT VARCHAR ...",
 };
+
+// The same lines as the alignment's gates write them: the gate of step 9117 also copies the
+// collection files, each after a line of its own.
+inline std::vector<std::string> linhasDasGates9115a9123() {
+    auto linhas = kLinhasDe9114;
+    const auto gatilho9117 = std::find_if(linhas.begin(), linhas.end(), [](const std::string& l) {
+        return l.rfind("Release 9117 7 ", 0) == 0;
+    });
+    linhas.insert(gatilho9117 + 1, {"Atualizando Remessa ...", "Atualizando ImgLayout ..."});
+    return linhas;
+}
 
 // The lines of steps 9125 to 9134 after 9115 to 9123, with no NCM-SH script in the release
 // folder: the load logs its first lines, fails, and 9132's closing line never comes.

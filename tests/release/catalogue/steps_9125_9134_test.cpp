@@ -161,7 +161,7 @@ bool contem(const std::vector<std::string>& lines, const std::string& line) {
 
 TEST_F(Steps9125a9134, bring_a_9123_database_to_the_data_model_logging_exactly_their_lines) {
     bringToBuild(9123);
-    runSteps(steps9125a9134());
+    runSteps9125a9134();
 
     EXPECT_EQ(takeLines(), linhasDe9123(ctx.Origem));
     EXPECT_EQ(columnDifferences(db(), tabelasCriadas()), std::vector<std::string>{});
@@ -186,8 +186,8 @@ TEST_F(Steps9125a9134, bring_a_9123_database_to_the_data_model_logging_exactly_t
         "DIRETORIA, 8 DESPESAS DIVERSAS");
 
     const auto antes = unorderedSnapshot(db());
-    runSteps(steps9115a9123());
-    runSteps(steps9125a9134());
+    runSteps9115a9123();
+    runSteps9125a9134();
     EXPECT_EQ(unorderedSnapshot(db()), antes);
 }
 
@@ -290,7 +290,11 @@ TEST_P(Step9130Pesquisa, writes_the_search_settings_keeping_other_keys) {
 INSTANTIATE_TEST_SUITE_P(Valores, Step9130Pesquisa,
                          ::testing::Values(CasoPesquisa{"S", "S"}, CasoPesquisa{"N", "N"},
                                            CasoPesquisa{"", "N"}, CasoPesquisa{std::nullopt, "N"},
-                                           CasoPesquisa{"X", "N"}));
+                                           CasoPesquisa{"X", "N"}),
+                         [](const auto& info) {
+                             const auto& v = info.param.pesquisaParte;
+                             return !v ? std::string("null") : v->empty() ? "empty" : *v;
+                         });
 
 TEST_F(Steps9125a9134, step_9130_changes_no_schema_when_conexao_ini_cannot_be_written) {
     std::filesystem::create_directory(conexaoIni());  // a folder where the file should be

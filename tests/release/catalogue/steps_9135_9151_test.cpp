@@ -63,10 +63,7 @@ TEST(CodigosServico, a_vetoed_item_carries_the_items_up_to_the_next_one_in_force
 
 class Steps9135a9151 : public StepsFixture {
 protected:
-    Steps9135a9151() {
-        connectThroughConexaoIni();
-        bringToBuild(9134);
-    }
+    Steps9135a9151() : StepsFixture(templates::kConnected9134) { reconnectThroughConexaoIni(); }
 
     // The gates of builds 9135 to 9151 for a database stored at 9134.
     std::vector<std::string> runMyGates() { return runGates(9134, 9151); }

@@ -17,7 +17,7 @@ const char* const kProdutos[][2] = {{"17", "17"}, {"18", "18"},     {"19", "19"}
 class Estados : public Base9151 {
 protected:
     Estados() {
-        runSteps(passos9152a9169());
+        runSteps9152a9169();
         takeLines();
         int id = 0;
         for (const char* uf : kEstadosIbpt) {

@@ -285,7 +285,7 @@ const Indice kIndices[] = {
 class Steps9152a9169 : public Base9151 {};
 
 TEST_F(Steps9152a9169, bring_a_9151_database_to_the_data_model_logging_exactly_their_lines) {
-    runSteps(passos9152a9169());
+    runSteps9152a9169();
 
     EXPECT_EQ(takeLines(), linhasDe9151("GO", ctx.Origem));
     EXPECT_EQ(columnDifferences(db(), tabelasCriadas()), std::vector<std::string>{});
@@ -350,17 +350,17 @@ TEST_F(Steps9152a9169, bring_a_9151_database_to_the_data_model_logging_exactly_t
               "04011010 S 01/04/2024 GO, 22030000 S 01/04/2024 GO");
 
     const auto antes = unorderedSnapshot(db());
-    runSteps(passos9152a9169());
+    runSteps9152a9169();
     EXPECT_EQ(unorderedSnapshot(db()), antes);
 }
 
 TEST_F(Steps9152a9169, a_second_run_rewrites_the_data_and_duplicates_only_what_has_no_key) {
-    runSteps(passos9152a9169());
+    runSteps9152a9169();
     db().execute("UPDATE DESCONTOS_TIPO_PAGAMENTO SET PERCENTUAL = 5");
     db().execute("UPDATE PROCON SET FONE = 'X' WHERE ID = 1");
     takeLines();
 
-    runSteps(passos9152a9169());
+    runSteps9152a9169();
     const auto linhas = takeLines();
     auto tem = [&](const std::string& l) {
         return std::find(linhas.begin(), linhas.end(), l) != linhas.end();
@@ -394,7 +394,7 @@ TEST_F(Steps9152a9169, a_second_run_rewrites_the_data_and_duplicates_only_what_h
 }
 
 TEST_F(Steps9152a9169, step_9164_retires_and_adds_the_go_benefit_codes) {
-    runSteps(passos9152a9169());
+    runSteps9152a9169();
     EXPECT_EQ(scalarText("SELECT COUNT(*) FROM BENEFICIO_FISCAL WHERE CODIGO IN ('GO822010', "
                          "'GO822009', 'GO821007', 'GO811030', 'GO811023')"),
               "0");
@@ -423,7 +423,7 @@ TEST_F(Steps9152a9169, step_9164_retires_and_adds_the_go_benefit_codes) {
 }
 
 TEST_F(Steps9152a9169, step_9160_sets_the_generator_before_loading_the_codes_of_the_state) {
-    runSteps({passos9152a9169().begin(), passos9152a9169().begin() + 7});  // up to 9159
+    runSteps9152a9169("CriaEstruturaTabelas9159");
     struct Caso {
         const char* uf;
         std::vector<std::string> linhasBeneficio;
@@ -460,7 +460,7 @@ TEST_F(Steps9152a9169, step_9160_sets_the_generator_before_loading_the_codes_of_
 }
 
 TEST_F(Steps9152a9169, step_9160_without_the_benefit_table_ends_at_its_read_for_go_and_df) {
-    runSteps({passos9152a9169().begin(), passos9152a9169().begin() + 7});  // up to 9159
+    runSteps9152a9169("CriaEstruturaTabelas9159");
     db().execute("DROP TABLE BENEFICIO_FISCAL");
     for (const char* uf : {"GO", "DF"}) {
         SCOPED_TRACE(uf);
@@ -490,7 +490,7 @@ TEST_F(Steps9152a9169, step_9160_without_the_benefit_table_ends_at_its_read_for_
 }
 
 TEST_F(Steps9152a9169, step_9163_runs_9162_again_only_where_9162_ran_without_red_base_icms) {
-    runSteps({passos9152a9169().begin(), passos9152a9169().begin() + 11});  // up to 9162b
+    runSteps9152a9169("CriaEstruturaTabelas9162b");
     // 9162 completed: nothing to repair.
     auto linhas = linhasDe(CriaEstruturaTabelas9163);
     ASSERT_FALSE(linhas.empty());
@@ -511,7 +511,7 @@ TEST_F(Steps9152a9169, step_9163_runs_9162_again_only_where_9162_ran_without_red
 }
 
 TEST_F(Steps9152a9169, step_9162_drops_the_procedure_only_where_it_exists_and_fixes_the_city) {
-    runSteps({passos9152a9169().begin(), passos9152a9169().begin() + 9});  // up to 9161
+    runSteps9152a9169("CriaEstruturaTabelas9161");
     db().execute(
         "INSERT INTO CIDADES (ID, NOME, CIDADE, CODIGO) VALUES (1, 'CAICARA', 'CAICARA', 2410306)");
     const std::vector<std::string> cria = {

@@ -1,6 +1,7 @@
 #pragma once
-// A sample installation of build 9100 brought through the alignment's gates up to step 9170,
-// with the steps of builds 9170 to 9175 to run on it and their lines to read.
+// A sample installation of build 9100 brought through the alignment's gates up to step 9170 (a
+// copy of the template made once per pass), with the steps of builds 9170 to 9175 to run on it
+// and their lines to read.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,8 @@
 #include "catalogue/alinha_banco_dados.h"
 #include "catalogue/catalogue.h"
 #include "release/update_run/update_run_fixture.h"
+#include "support/template_database.h"
+#include "support/templates/template_databases.h"
 #include "update_run/update_run.h"
 
 namespace quor::test {
@@ -18,27 +21,33 @@ using Passo = void (*)(release::StepContext&);
 class Steps9170a9175Fixture : public ::testing::Test {
 protected:
     Steps9170a9175Fixture() : installation(9100), run(data, op) {
+        const auto from = templates::get(templates::kSample9169);
+        copyFolder(from.installDir(), installation.sample.installDir);
+        copyDatabaseFile(from.database(), installation.sample.database);
+        templates::pointConexaoIniAt(installation.sample.installDir,
+                                     installation.sample.database.string());
         run.settings.caminhoAtualizacao = installation.installDir();
         run.settings.pastaRelease = installation.releaseDir();
         run.settings.pegaPathDesktop = [] { return std::string(); };
         run.defineCaminhos();
         EXPECT_TRUE(run.PodeAtualizar());
-        auto ctx = run.stepContext();
-        for (const auto& g : release::gatesAlinhamento()) {
-            if (g.nome == "CriaEstruturaTabelas9170") break;
-            if (g.admite(run.state().aBuildNoBanco)) g.conteudo(ctx);
-        }
-        op.log.clear();
+        op.lines.clear();
     }
 
     db::Connection& db() { return run.runner().connection(); }
+    // The gates of steps 9170 to 9175, in order, which a database at 9169 runs.
+    void runSteps9170a9175() {
+        auto ctx = run.stepContext();
+        for (const auto& g : release::gatesAlinhamento())
+            if (g.admite(9169)) g.conteudo(ctx);
+    }
     // The lines a step writes, run under the alignment's guard.
     std::vector<std::string> linhasDe(Passo step) {
-        op.log.clear();
+        op.lines.clear();
         auto ctx = run.stepContext();
         run.runner().guard([&] { step(ctx); });
-        auto lines = std::move(op.log);
-        op.log.clear();
+        auto lines = std::move(op.lines);
+        op.lines.clear();
         return lines;
     }
     std::string scalarText(const std::string& sql) {
@@ -51,14 +60,5 @@ protected:
     release::TFDataModule data;
     release::UpdateRun run;
 };
-
-// The steps of builds 9170 to 9175 in the order the alignment calls them.
-inline const std::vector<Passo>& steps9170a9175() {
-    static const std::vector<Passo> steps = {
-        release::CriaEstruturaTabelas9170, release::CriaEstruturaTabelas9172,
-        release::CriaEstruturaTabelas9173, release::CriaEstruturaTabelas9174,
-        release::CriaEstruturaTabelas9175};
-    return steps;
-}
 
 }  // namespace quor::test

@@ -22,7 +22,8 @@ const std::vector<std::string> kSemLinhas;
 class Steps9170a9175 : public Steps9170a9175Fixture {
 protected:
     void runAll() {
-        for (auto step : steps9170a9175()) linhasDe(step);
+        runSteps9170a9175();
+        op.lines.clear();
     }
     std::string lista(const std::string& sql) {
         return scalarText("SELECT LIST(L, ' | ') FROM (" + sql + ")");

@@ -21,7 +21,7 @@ std::vector<std::string> atualiza(const release::test::Installation& installatio
     run.settings.opcoes.cbxExecutarBackup = false;
     EXPECT_TRUE(run.IniciaIntalacao());
     EXPECT_TRUE(op.boxes.empty());
-    return op.log;
+    return op.lines;
 }
 
 bool contem(const std::vector<std::string>& log, const std::string& line) {

@@ -425,7 +425,8 @@ TEST_P(Plan, lists_the_gates_the_run_then_enters_and_changes_nothing) {
     EXPECT_FALSE(planned.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredBuilds, Plan, ::testing::Values(9100, 9132, 9160));
+INSTANTIATE_TEST_SUITE_P(StoredBuilds, Plan, ::testing::Values(9100, 9132, 9160),
+                         ::testing::PrintToStringParamName());
 
 TEST(Plan, line_shows_number_comparison_and_step) {
     Installation inst(9160);

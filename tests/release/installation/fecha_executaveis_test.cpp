@@ -124,7 +124,7 @@ TEST(FechaExecutaveis, stops_every_program_of_the_installation_and_names_each) {
         EXPECT_EQ(children.stoppedBy(pids[i]), SIGTERM) << executaveisDaSuite()[i];
     EXPECT_EQ(children.stoppedBy(release), 0);
     EXPECT_EQ(children.stoppedBy(server), 0);
-    const auto closed = op.logStartingWith("Programa fechado: ");
+    const auto closed = op.linesStartingWith("Programa fechado: ");
     ASSERT_EQ(closed.size(), executaveisDaSuite().size());
     EXPECT_NE(closed[0].find("/Vitrine.exe"), std::string::npos) << closed[0];
     EXPECT_TRUE(processes.terminated.empty());
@@ -141,7 +141,7 @@ TEST(FechaExecutaveis, a_program_not_running_costs_one_snapshot_and_nothing_else
 
     EXPECT_EQ(processes.snapshots, static_cast<int>(executaveisDaSuite().size()));
     EXPECT_TRUE(processes.asked.empty());
-    EXPECT_TRUE(op.log.empty());
+    EXPECT_TRUE(op.lines.empty());
     EXPECT_EQ(children.stoppedBy(unrelated), 0);
 }
 
@@ -234,7 +234,7 @@ TEST(FechaExecutaveis, on_a_shared_server_only_this_installations_programs_are_s
     EXPECT_EQ(quor::test::occurrences(signals, "TERM " + a + "/Quor\n"), 1) << signals;
     EXPECT_EQ(quor::test::occurrences(signals, "TERM " + a + "/Cofrex\n"), 1) << signals;
     EXPECT_EQ(quor::test::occurrences(signals, "TERM "), 2) << signals;
-    EXPECT_EQ(op.log, (std::vector<std::string>{
+    EXPECT_EQ(op.lines, (std::vector<std::string>{
                           "Programa fechado: " + a + "/Quor",
                           "Programa não fechou no prazo, encerrado à força: " + a + "/Talao",
                           "Programa fechado: " + a + "/Cofrex",

@@ -13,23 +13,11 @@
 #include "plumbing/operator.h"
 #include "plumbing/statement_runner.h"
 #include "reference_data/reference_data.h"
+#include "support/recording_operator.h"
 #include "support/temp_dir.h"
 #include "support/test_database.h"
 
 namespace quor::test {
-
-class RecordingOperator : public release::Operator {
-public:
-    void logLine(const std::string& line) override { lines.push_back(line); }
-    void progress(const std::string&) override {}
-    void messageBox(const release::MessageBoxRequest& request) override {
-        boxes.push_back(request);
-    }
-    void pause(std::chrono::milliseconds) override {}
-
-    std::vector<std::string> lines;
-    std::vector<release::MessageBoxRequest> boxes;
-};
 
 // The other tables the loaders read or fill, reduced to the columns they use (without the
 // columns the loaders add themselves).

@@ -63,7 +63,7 @@ TEST_F(RowHelpersTest, modules_start_at_1_and_are_not_inserted_twice) {
               "1 Contas Editar Contas a Pagar Livre");
     // Another group is another module.
     EXPECT_FALSE(rows.ChkExistModulosComplementos("Frente", "Editar Contas a Pagar"));
-    EXPECT_TRUE(op.log.empty());
+    EXPECT_TRUE(op.lines.empty());
 }
 
 TEST_F(RowHelpersTest, natures_get_the_next_id_visible_and_are_not_inserted_twice) {

@@ -165,7 +165,11 @@ TEST(TFCopiaSeguranca, a_closed_window_never_starts_the_copy) {
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Rejected);
-    QTest::qWait(300);  // past the moment the timer would have started the copy
+    // The timer that starts the copy is stopped, so it never fires; what was already queued runs.
+    const auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());
+    QCoreApplication::processEvents();
 
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_FALSE(fs::exists(installation.installDir / "Quor.fbk"));

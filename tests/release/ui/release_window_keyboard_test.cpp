@@ -200,9 +200,21 @@ TEST_F(ReleaseWindowTest, destroying_the_window_while_the_run_waits_for_a_box_en
             std::_Exit(1);
         }
     });
+    // The pre-check begins on the run thread, then asks for its first box (no Conexao.ini in
+    // the folder) at once; nothing serves the box while this thread waits.
+    bool checking = false;
+    std::condition_variable checkBegun;
+    window->run().observadorEtapas = [&](EtapaExecucao etapa) {
+        if (etapa != EtapaExecucao::Verificacao) return;
+        std::lock_guard lock(mutex);
+        checking = true;
+        checkBegun.notify_one();
+    };
     QTest::mouseClick(advanceButton(*window), Qt::LeftButton);
-    // Give the run time to reach its first box; nothing serves it while this thread sleeps.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    {
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(checkBegun.wait_for(lock, std::chrono::seconds(30), [&] { return checking; }));
+    }
     window.reset();
     {
         std::lock_guard lock(mutex);

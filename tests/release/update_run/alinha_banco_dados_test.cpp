@@ -39,7 +39,7 @@ struct PreparedRun {
         run.settings.pegaPathDesktop = [] { return std::string(); };
         run.defineCaminhos();
         EXPECT_TRUE(run.PodeAtualizar());
-        op.log.clear();
+        op.lines.clear();
     }
     std::vector<int> align() {
         std::vector<int> entered;
@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(StoredBuilds, GateAdmission,
                                            Admission{9151, range(53, 76, {61})},
                                            // step 9132 runs again at 9132
                                            Admission{9132, range(34, 76, {61})},
-                                           Admission{9100, range(1, 76, {61})}));
+                                           Admission{9100, range(1, 76, {61})}),
+                         [](const auto& info) { return std::to_string(info.param.build); });
 
 TEST(GateTable, has_76_gates_numbered_in_order_with_the_documented_edges) {
     const auto& gates = gatesAlinhamento();
@@ -111,7 +112,7 @@ const std::vector<std::string> kColumnLines = {
 
 std::vector<std::string> primitiveLines(const RecordingOperator& op) {
     std::vector<std::string> lines;
-    for (const auto& l : op.log)
+    for (const auto& l : op.lines)
         if (l.rfind("SQL ... ", 0) == 0 || l.rfind("Update SQL ... ", 0) == 0) lines.push_back(l);
     return lines;
 }
@@ -138,7 +139,7 @@ TEST(EarlyGates, add_columns_once_and_repeat_only_the_updates) {
               "2026-11-30");
 
     // A database whose stored build was set back: every addition fails silently.
-    r.op.log.clear();
+    r.op.lines.clear();
     runGates(r.run, 1, 11);
     EXPECT_EQ(primitiveLines(r.op),
               (std::vector<std::string>{
@@ -190,7 +191,7 @@ TEST(Gate16, announces_and_copies_the_billing_images_without_subfolders) {
     std::ofstream(rel / "Cobranca" / "Logos" / "antigos" / "velho.bmp") << "x";
     PreparedRun r(inst);
     runGates(r.run, 16, 16);
-    EXPECT_EQ(r.op.logStartingWith("Atualizando"),
+    EXPECT_EQ(r.op.linesStartingWith("Atualizando"),
               (std::vector<std::string>{"Atualizando Remessa ...", "Atualizando ImgLayout ..."}));
     EXPECT_EQ(r.op.progressTexts,
               (std::vector<std::string>{"Copiando Remessa ...", "Copiando ImgLayout ..."}));

@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the run-sequence tests: an operator that records what a run shows, and a sample
+// Shared by the run-sequence tests: the operator that records what a run shows, and a sample
 // installation on the local server (or embedded) at a chosen build.
 #include <gtest/gtest.h>
 
@@ -9,30 +9,13 @@
 
 #include "plumbing/operator.h"
 #include "sample_installation.h"
+#include "support/recording_operator.h"
 #include "support/temp_dir.h"
 #include "support/test_database.h"
 
 namespace quor::release::test {
 
-class RecordingOperator : public Operator {
-public:
-    void logLine(const std::string& line) override { log.push_back(line); }
-    void progress(const std::string& text) override { progressTexts.push_back(text); }
-    void messageBox(const MessageBoxRequest& request) override { boxes.push_back(request); }
-    void pause(std::chrono::milliseconds) override {}
-
-    // The run-log lines that start with `prefix`, in order.
-    std::vector<std::string> logStartingWith(const std::string& prefix) const {
-        std::vector<std::string> found;
-        for (const auto& l : log)
-            if (l.rfind(prefix, 0) == 0) found.push_back(l);
-        return found;
-    }
-
-    std::vector<std::string> log;
-    std::vector<std::string> progressTexts;
-    std::vector<MessageBoxRequest> boxes;
-};
+using quor::test::RecordingOperator;
 
 inline sample::SampleOptions sampleOptions(int build, quor::test::Engine engine) {
     sample::SampleOptions o;

@@ -61,8 +61,8 @@ TEST(PreCheck, database_at_the_release_build_passes_and_runs_no_gate) {
     Installation inst(9175);
     RunUnderTest r(inst);
     EXPECT_TRUE(r.run.IniciaIntalacao());
-    EXPECT_EQ(r.op.log, (std::vector<std::string>{
-                            kConectando, "Build do banco: 9175   Build atual: 9175", kFim}));
+    EXPECT_EQ(r.op.lines, (std::vector<std::string>{
+                              kConectando, "Build do banco: 9175   Build atual: 9175", kFim}));
     EXPECT_TRUE(r.op.boxes.empty());
     // No copy at the release's own build, even with the box ticked.
     EXPECT_EQ(r.stages.calls,
@@ -79,10 +79,10 @@ TEST(PreCheck, older_database_is_copied_first_and_gets_the_release_build) {
     EXPECT_TRUE(r.run.IniciaIntalacao());
     EXPECT_EQ(r.stages.calls, (std::vector<std::string>{"databaseCopy", "closePrograms", "deploy",
                                                         "startPixService"}));
-    EXPECT_EQ(r.op.log.at(2), "Executando Cópia de Segurança do banco de dados ...");
+    EXPECT_EQ(r.op.lines.at(2), "Executando Cópia de Segurança do banco de dados ...");
     EXPECT_EQ(r.op.progressTexts.front(), "Executando Cópia de Segurança do banco de dados ...");
     EXPECT_EQ(r.op.progressTexts.back(), "Alinha banco de dados ...");
-    EXPECT_EQ(r.op.log.back(), kFim);
+    EXPECT_EQ(r.op.lines.back(), kFim);
     EXPECT_EQ(inst.storedBuild(), 9175);
 }
 
@@ -108,7 +108,7 @@ TEST_P(RefusedBuild, shows_its_boxes_touches_nothing_and_still_ends) {
     RunUnderTest r(inst);
     EXPECT_FALSE(r.run.IniciaIntalacao());
     EXPECT_EQ(boxTexts(r.op), c.boxes);
-    EXPECT_EQ(r.op.log, (std::vector<std::string>{
+    EXPECT_EQ(r.op.lines, (std::vector<std::string>{
                             kConectando,
                             "Build do banco: " + std::to_string(c.build) + "   Build atual: 9175",
                             kFim, c.endLine}));
@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "ATUALIZAÇÃO RECUSADA: build do banco 9099 anterior à 9100"},
         Refusal{9180,
                 {std::string(kRecusa) + "9180"},
-                "ATUALIZAÇÃO RECUSADA: build do banco 9180 posterior à desta release (9175)"}));
+                "ATUALIZAÇÃO RECUSADA: build do banco 9180 posterior à desta release (9175)"}),
+    [](const auto& info) { return "build_" + std::to_string(info.param.build); });
 
 TEST(PreCheck, missing_conexao_ini_shows_two_boxes_the_second_ending_in_zero) {
     Installation inst(9150);
@@ -138,7 +139,7 @@ TEST(PreCheck, missing_conexao_ini_shows_two_boxes_the_second_ending_in_zero) {
               (std::vector<std::string>{"Atualização interrompida, Arquivo de configuração do "
                                         "banco não encontrado: Conexao.ini",
                                         std::string(kRecusa) + "0"}));
-    EXPECT_EQ(r.op.log, (std::vector<std::string>{
+    EXPECT_EQ(r.op.lines, (std::vector<std::string>{
                             kFim, "ATUALIZAÇÃO RECUSADA: Conexao.ini não encontrado em " +
                                       inst.installDir() + "/"}));
     EXPECT_EQ(inst.storedBuild(), 9150);
@@ -156,7 +157,7 @@ TEST(PreCheck, empty_parametros_reports_the_conversion_error_task_modal) {
     EXPECT_TRUE(r.op.boxes[0].taskModal);
     EXPECT_EQ(r.op.boxes[1].text, std::string(kRecusa) + "0");
     // No build line without a build.
-    EXPECT_EQ(r.op.log, (std::vector<std::string>{
+    EXPECT_EQ(r.op.lines, (std::vector<std::string>{
                             kConectando, kFim,
                             "ATUALIZAÇÃO RECUSADA: não foi possível conectar com a base de dados: "
                             "'' is not a valid integer value"}));
@@ -220,7 +221,7 @@ TEST(RunSequence, failure_to_record_the_build_ends_the_run_without_the_end_text)
     ASSERT_FALSE(error.empty()) << "the failure propagates";
     EXPECT_EQ(r.run.fim().desfecho, Desfecho::Falhou);
     // The run log, the kept one included, ends by saying why, on one line.
-    const std::string endLine = r.op.log.back();
+    const std::string endLine = r.op.lines.back();
     EXPECT_EQ(endLine, "ATUALIZAÇÃO FALHOU: " + r.run.fim().motivo);
     EXPECT_NE(endLine.find("E_BLOQUEIO"), std::string::npos) << endLine;
     EXPECT_EQ(linhasDoTexto(endLine).size(), 1u);
@@ -247,16 +248,16 @@ TEST(Primitives, column_addition_logs_the_statement_with_a_closing_line_break_on
     RunUnderTest r(inst);
     r.run.defineCaminhos();
     ASSERT_TRUE(r.run.PodeAtualizar());
-    r.op.log.clear();
+    r.op.lines.clear();
     ComparaCampoNovosNoBancoDados(r.run.runner(), "NFE_ITENS", "NRO_PEDIDO",
                                   "NRO_PEDIDO VARCHAR(   15)");
     ComparaCampoNovosNoBancoDados(r.run.runner(), "NFE_ITENS", "NRO_PEDIDO",
                                   "NRO_PEDIDO VARCHAR(   15)");
     UpdateGenericoNoBancoDados(r.run.runner(), "NOTA_COMPRA", "NUMERO = 7", "WHERE ID = 1");
     UpdateGenericoNoBancoDados(r.run.runner(), "TABELA_QUE_NAO_EXISTE", "X = 1", "");
-    EXPECT_EQ(r.op.log, (std::vector<std::string>{
-                            "SQL ... ALTER TABLE NFE_ITENS ADD NRO_PEDIDO VARCHAR(   15)\n",
-                            "Update SQL ... update NOTA_COMPRA SET NUMERO = 7 WHERE ID = 1\n"}));
+    EXPECT_EQ(r.op.lines, (std::vector<std::string>{
+                              "SQL ... ALTER TABLE NFE_ITENS ADD NRO_PEDIDO VARCHAR(   15)\n",
+                              "Update SQL ... update NOTA_COMPRA SET NUMERO = 7 WHERE ID = 1\n"}));
     EXPECT_EQ(inst.connect()->scalar("select NUMERO from NOTA_COMPRA where ID = 1")->asInt(), 7);
 }
 
@@ -282,21 +283,21 @@ TEST(RunSequence, lost_server_stops_the_alignment_and_the_next_run_resumes_it) {
         EXPECT_TRUE(r.run.IniciaIntalacao());
         EXPECT_TRUE(r.run.interrompida());
         EXPECT_EQ(entered.back(), 20);
-        EXPECT_NE(r.op.log.back(), kFim);
+        EXPECT_NE(r.op.lines.back(), kFim);
         ASSERT_EQ(r.op.boxes.size(), 1u);
         EXPECT_EQ(r.op.boxes[0].caption, "Erro");
         EXPECT_EQ(r.op.boxes[0].text.rfind("A atualização não foi concluída", 0), 0u);
         // The kept run log has the box and ends by saying the run was interrupted, and why.
         EXPECT_EQ(r.run.fim().desfecho, Desfecho::Interrompida);
-        EXPECT_EQ(r.op.log.back().rfind("ATUALIZAÇÃO INTERROMPIDA: a conexão com o banco de "
+        EXPECT_EQ(r.op.lines.back().rfind("ATUALIZAÇÃO INTERROMPIDA: a conexão com o banco de "
                                         "dados foi perdida (",
                                         0),
                   0u)
-            << r.op.log.back();
+            << r.op.lines.back();
         ASSERT_TRUE(r.run.arquivoRegistro());
         const std::string kept = platform::readFile(*r.run.arquivoRegistro());
         EXPECT_NE(kept.find("\n[caixa Erro] A atualização não foi concluída"), std::string::npos);
-        EXPECT_TRUE(kept.ends_with("\n" + r.op.log.back() + "\n"));
+        EXPECT_TRUE(kept.ends_with("\n" + r.op.lines.back() + "\n"));
     }
     platform::IniFile::writeValue(conexao, "CONEXAO", "PORTA", porta);
     RunUnderTest again(inst);
@@ -304,9 +305,9 @@ TEST(RunSequence, lost_server_stops_the_alignment_and_the_next_run_resumes_it) {
     again.run.observadorGates = [&](const Gate& g) { resumed.push_back(g.numero); };
     EXPECT_TRUE(again.run.IniciaIntalacao());
     EXPECT_FALSE(again.run.interrompida());
-    EXPECT_EQ(again.op.log.back(), kFim);
+    EXPECT_EQ(again.op.lines.back(), kFim);
     EXPECT_FALSE(
-        again.op.logStartingWith("Retomando atualização interrompida, build do banco lida: 9100")
+        again.op.linesStartingWith("Retomando atualização interrompida, build do banco lida: 9100")
             .empty());
     // The resumed run walks the same gates from the first, replaying what the first run
     // recorded up to where it lost the server.
@@ -340,7 +341,7 @@ TEST_P(OlderMarker, is_taken_over_into_the_database_or_refused_with_the_reason) 
     EXPECT_EQ(r.run.PodeAtualizar(), c.resumed);
     if (c.resumed) {
         EXPECT_EQ(r.run.state().aBuildNoBanco, 9150);
-        EXPECT_FALSE(r.op.logStartingWith("Marcador de atualização interrompida migrado").empty());
+        EXPECT_FALSE(r.op.linesStartingWith("Marcador de atualização interrompida migrado").empty());
         EXPECT_FALSE(std::filesystem::exists(inst.sample.installDir / "Release.retomada"));
         EXPECT_EQ(inst.connect()->scalar("SELECT GATE_CONCLUIDO FROM RELEASE_ATUALIZACAO")->asInt(),
                   40);
@@ -382,7 +383,7 @@ TEST(RunLogKept, each_run_keeps_its_run_log_in_a_dated_file_of_the_logs_folder) 
                                  std::regex(R"(Release_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.log)")))
         << *file;
     std::string expected;
-    for (const auto& line : r.op.log)
+    for (const auto& line : r.op.lines)
         for (const auto& part : linhasDoTexto(line)) expected += part + "\n";
     EXPECT_EQ(platform::readFile(*file), expected);
 
@@ -420,14 +421,14 @@ TEST(RunLogKept, a_logs_folder_that_cannot_be_made_is_said_in_the_run_log_and_th
     RunUnderTest r(inst);
     EXPECT_TRUE(r.run.IniciaIntalacao());
     EXPECT_FALSE(r.run.arquivoRegistro());
-    ASSERT_EQ(r.op.log.size(), 4u);
-    EXPECT_EQ(r.op.log[0].rfind("Registro da execução não gravado: " +
-                                    (inst.sample.installDir / "logs").string() + ": ",
-                                0),
+    ASSERT_EQ(r.op.lines.size(), 4u);
+    EXPECT_EQ(r.op.lines[0].rfind("Registro da execução não gravado: " +
+                                      (inst.sample.installDir / "logs").string() + ": ",
+                                  0),
               0u)
-        << r.op.log[0];
-    EXPECT_EQ(r.op.log[1], kConectando);
-    EXPECT_EQ(r.op.log.back(), kFim);
+        << r.op.lines[0];
+    EXPECT_EQ(r.op.lines[1], kConectando);
+    EXPECT_EQ(r.op.lines.back(), kFim);
 }
 
 TEST(Maintenance, rerun_of_step_9129_runs_it_whatever_the_pre_check_says) {
@@ -435,7 +436,7 @@ TEST(Maintenance, rerun_of_step_9129_runs_it_whatever_the_pre_check_says) {
     RunUnderTest r(inst);
     Maintenance(r.run).rerunStep9129();
     EXPECT_EQ(r.op.boxes.size(), 0u);
-    EXPECT_FALSE(r.op.logStartingWith("1/6 Release 9129 ").empty());
+    EXPECT_FALSE(r.op.linesStartingWith("1/6 Release 9129 ").empty());
     EXPECT_EQ(inst.storedBuild(), 9180);
 }
 
@@ -460,7 +461,7 @@ TEST(RunSequence, a_record_that_cannot_be_written_ends_the_run_and_the_next_run_
         RunUnderTest r(inst);
         EXPECT_TRUE(r.run.IniciaIntalacao());
         EXPECT_TRUE(r.run.interrompida());
-        EXPECT_NE(r.op.log.back(), kFim);
+        EXPECT_NE(r.op.lines.back(), kFim);
         ASSERT_EQ(r.op.boxes.size(), 1u);
         EXPECT_EQ(r.op.boxes[0].caption, "Erro");
         EXPECT_NE(r.op.boxes[0].text.find("registro bloqueado"), std::string::npos);
@@ -469,9 +470,9 @@ TEST(RunSequence, a_record_that_cannot_be_written_ends_the_run_and_the_next_run_
     RunUnderTest again(inst);
     EXPECT_TRUE(again.run.IniciaIntalacao());
     EXPECT_FALSE(again.run.interrompida());
-    EXPECT_EQ(again.op.log.back(), kFim);
+    EXPECT_EQ(again.op.lines.back(), kFim);
     EXPECT_FALSE(
-        again.op.logStartingWith("Retomando atualização interrompida, build do banco lida: 9100")
+        again.op.linesStartingWith("Retomando atualização interrompida, build do banco lida: 9100")
             .empty());
     EXPECT_EQ(inst.connect()->scalar("SELECT COUNT(*) FROM RELEASE_ATUALIZACAO")->asInt(), 0);
 }
