@@ -8,6 +8,7 @@
 
 #include "config/clock.h"
 #include "config/configuracao.h"
+#include "text/escape.h"
 
 namespace quor::agent {
 
@@ -68,9 +69,8 @@ public:
     static LocalDate MenorDataValida(uint16_t Ano, uint16_t Mes, uint16_t Dia);
 };
 
-// A value read from the database or a file, as a log line may hold it: CR, LF and tab written as
-// \r \n \t, other control characters as \xHH, so a value can never start a line of its own.
-std::string escapeControl(std::string_view value);
+// A value read from the database or a file, as a log line may hold it (text/escape.h).
+using text::escapeControl;
 
 // "dd/mm hh:nn:ss:zzz", the moment format of log lines and echoes.
 std::string formatLogMoment(LocalDateTime moment);
