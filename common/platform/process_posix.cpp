@@ -50,6 +50,7 @@ public:
         if (options.errorFile) {
             posix_spawn_file_actions_addopen(&actions_, 2, options.errorFile->c_str(),
                                              O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (options.outputToErrorFile) posix_spawn_file_actions_adddup2(&actions_, 2, 1);
         }
 
         // The child starts with default signal handling and nothing blocked, whatever we use.
