@@ -191,16 +191,11 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     return std::nullopt;
 }
 
-int runHeadless(const LaunchOptions& options, const ConsoleStreams& console) {
+namespace {
+
+int runCommand(const LaunchOptions& options, const ConsoleStreams& console) {
     std::ostream& err = console.err;
     ConsoleOperator op(console.out, err);
-    std::optional<db::StatementTrace> trace;
-    try {
-        if (options.traceSql) trace.emplace(*options.traceSql);
-    } catch (const std::exception& e) {
-        err << "Release: " << e.what() << '\n';
-        return kExitUso;
-    }
     if (options.importIbpt)
         return runImportIbpt(options.installDir.value_or(defaultInstallFolder()),
                              options.releaseDir.value_or(pastaReleasePadrao()), op);
@@ -216,6 +211,29 @@ int runHeadless(const LaunchOptions& options, const ConsoleStreams& console) {
     if (options.migrateCostCentres)
         return Maintenance(run).migrateCostCentres() ? kExitOk : kExitFalha;
     return executaAtualizacao(run, op);
+}
+
+}  // namespace
+
+int runHeadless(const LaunchOptions& options, const ConsoleStreams& console) {
+    std::optional<db::StatementTrace> trace;
+    try {
+        if (options.traceSql) trace.emplace(*options.traceSql);
+    } catch (const std::exception& e) {
+        console.err << "Release: " << e.what() << '\n';
+        return kExitUso;
+    }
+    const int status = runCommand(options, console);
+    if (!trace) return status;
+    // A trace asked for and cut short is a failed run, even when the database work succeeded
+    // (that work stays recorded, and a resume goes on from it).
+    try {
+        trace->close();
+    } catch (const std::exception& e) {
+        console.err << "Release: " << e.what() << '\n';
+        return status == kExitOk ? kExitFalha : status;
+    }
+    return status;
 }
 
 }  // namespace quor::release

@@ -24,6 +24,9 @@ const char* const kSemConexaoIni =
     "Atualização interrompida, Arquivo de configuração do banco não encontrado: Conexao.ini";
 const char* const kSemConexaoBanco =
     "Atualização interrompida, Não foi possivel conectar com a base de dados!\rErro: ";
+const char* const kSemRegistroParametros =
+    "Atualização interrompida, a tabela PARAMETROS não tem registro: a build do banco não pode "
+    "ser lida";
 const char* const kConectando = "Realizando conexão com banco de dados Quor.FDB..";
 const char* const kNaoConcluida =
     "A atualização não foi concluída: a conexão com o banco de dados foi perdida. Ela continua "
@@ -123,6 +126,10 @@ bool UpdateRun::PodeAtualizar() {
     if (!conectaInstalacao()) return false;
     try {
         const std::string build = FnPegaVersaoBuildNoBanco(runner_);
+        if (build.empty()) {
+            caixaErro(op_, kSemRegistroParametros);
+            return false;
+        }
         aBuildNoBanco = StrToInt(build);
         aplicaMarcadorRetomada();
         bool resultado = false;
