@@ -291,6 +291,20 @@ TEST_F(HeadlessTest, verify_restores_a_real_backup_and_fails_clearly_on_a_trunca
         EXPECT_FALSE(e.path().filename().string().starts_with("cofrex-restauracao-")) << e.path();
 }
 
+// With nothing to verify it names what it looked for and where; without the tool, the tool.
+TEST_F(HeadlessTest, verify_names_what_it_looked_for_and_the_missing_tool) {
+    const std::string lookedFor = (agent.r2() / "CopiaSeguranca_*_Quor.zip").string();
+    const auto errors = agent.root() / "erros.txt";
+    EXPECT_EQ(waitFor(spawnAgent(agent.dir(), {"--verify"}, output(), errors)), 1);
+    EXPECT_THAT(readAll(errors), HasSubstr("Teste de restauracao falhou: " + lookedFor + "\r\n"));
+    EXPECT_THAT(readAll(errors), HasSubstr("nenhum arquivo de backup encontrado: " + lookedFor));
+
+    test::writeAll(agent.r2() / "CopiaSeguranca_seg_Quor.zip", "x");
+    EXPECT_EQ(waitFor(spawnAgent(agent.dir(), {"--verify"}, output(), errors)), 1);
+    EXPECT_THAT(readAll(errors),
+                HasSubstr("gbak.exe não encontrado: " + (agent.dir() / "gbak").string()));
+}
+
 // With the database down the tool's own error lines say why, on standard error and in the log;
 // every other line is on standard output.
 TEST_F(HeadlessTest, backup_now_with_the_database_down_shows_the_tools_error_lines) {
