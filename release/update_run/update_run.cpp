@@ -127,7 +127,7 @@ bool UpdateRun::PodeAtualizar() {
     try {
         const std::string build = FnPegaVersaoBuildNoBanco(runner_);
         if (build.empty()) {
-            caixaErro(op_, kSemRegistroParametros);
+            caixaErro(op_, kSemRegistroParametros, true);
             return false;
         }
         aBuildNoBanco = StrToInt(build);

@@ -105,8 +105,9 @@ const PreCheckCase kPreChecks[] = {
      Setup::EmptyParametros,
      2,
      {kConectando, kFim},
-     {"Erro: Atualização interrompida, Não foi possivel conectar com a base de dados!",
-      "Erro: '' is not a valid integer value", kRecusa, "Build atual: 0"}},
+     {"Erro: Atualização interrompida, a tabela PARAMETROS não tem registro: a build do banco "
+      "não pode ser lida",
+      kRecusa, "Build atual: 0"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlessPreCheck,
