@@ -1,7 +1,8 @@
 // Cofrex, the backup agent. Without options it opens its window and schedule; with --no-gui it
 // runs on servers without a desktop: one backup (--backup-now), the monthly XML archive
 // (--archive-now) or, with no action, the schedule itself. Exit codes: 0 done, 1 failed, 64 usage.
-// --status reports the backups for monitoring tools, with their exit codes (0 to 3); --verify
+// --status reports the backups for monitoring tools, with their exit codes (0 to 3; a bad call
+// with --status is UNKNOWN, 3, with one status line); --verify
 // restores a backup archive into a scratch database to prove it can be restored.
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "config/conexao.h"
 #include "config/configuracao.h"
@@ -59,11 +61,11 @@ int backupNow() {
                : kExitFailed;
 }
 
-int archiveNow() {
+int archiveNow(bool force) {
     if (!startHeadless()) return kExitFailed;
     auto resultado = ResultadoEnvioMensal::Incompleto;
     try {
-        resultado = TEnvioMensalXML_R2Controller::executaEnvioMensal();
+        resultado = TEnvioMensalXML_R2Controller::executaEnvioMensal(force);
     } catch (const std::exception&) {
         // The reason went to standard error with its log line.
     }
@@ -84,13 +86,25 @@ int status(int maxAgeHours) {
     try {
         const auto configuracao = TConfiguracaoController::PegaConfiguracao();
         const auto relatorio =
-            relatorioStatus(*configuracao, maxAge, std::chrono::system_clock::now());
+            relatorioStatus(*configuracao, maxAge, std::chrono::system_clock::now(),
+                            lePeriodoRegistrado(*configuracao));
         std::fputs(relatorio.texto.c_str(), stdout);
         return static_cast<int>(relatorio.situacao);
     } catch (const std::exception& e) {
         std::printf("UNKNOWN - configuração ilegível: %s\n", escapeControl(e.what()).c_str());
         return static_cast<int>(Situacao::Unknown);
     }
+}
+
+bool asksForStatus(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--status") return true;
+    return false;
+}
+
+int statusUsageError(const std::string& reason) {
+    std::printf("UNKNOWN - uso inválido: %s\n", escapeControl(reason).c_str());
+    return static_cast<int>(Situacao::Unknown);
 }
 
 }  // namespace
@@ -104,6 +118,10 @@ int main(int argc, char** argv) {
     auto* archiveOption =
         app.add_flag("--archive-now", archive, "Gera o arquivo mensal dos XMLs e termina");
     backupOption->excludes(archiveOption);
+    bool force = false;
+    app.add_flag("--force", force,
+                 "Com --archive-now: substitui um arquivo mensal que tem mais XMLs que o novo")
+        ->needs(archiveOption);
     bool statusWanted = false;
     int maxAgeHours = 26;
     auto* statusOption = app.add_flag(
@@ -123,6 +141,8 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
+        // A monitoring tool reads one status line and the plugin codes, also for a bad call.
+        if (asksForStatus(argc, argv) && e.get_exit_code() != 0) return statusUsageError(e.what());
         const int code = app.exit(e);
         return code == 0 ? kExitOk : kExitUsage;
     }
@@ -140,7 +160,7 @@ int main(int argc, char** argv) {
                                                            std::chrono::milliseconds(0));
         if (verifyOption->count() > 0) return verify(verifyArchive);
         if (backup) return backupNow();
-        return archiveNow();
+        return archiveNow(force);
     }
 #ifdef COFREX_HAS_WINDOW
     return quor::agent::ui::runWindow(argc, argv);

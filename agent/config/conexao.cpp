@@ -12,6 +12,7 @@ db::Connection& TConexao::GetConexao() {
     if (!MinhaConexao) {
         const auto configuracao = Configuracao();
         if (!configuracao) throw AgentError("Configuração não carregada");
+        if (auto problema = problemaConexao(*configuracao)) throw AgentError(*problema);
         db::ConnectionParams params;
         params.database = connectionDatabaseString(*configuracao);
         params.user = "SYSDBA";

@@ -32,23 +32,22 @@ std::string sharePath(const std::string& server, std::string folder) {
     return "\\\\" + server + "\\" + folder + (folder.empty() ? "" : "\\");
 }
 
-// COFREX/LIMITE_BACKUP_MINUTOS: a whole number of minutes from 1 to 10 days' worth.
+// COFREX/LIMITE_BACKUP_MINUTOS: a whole number of minutes from 1 to 10 days' worth, digits only
+// (a key present but empty, a sign, blanks or a fraction are refused, not guessed at).
 void readTimeLimit(const platform::IniFile& file, TConfiguracaoVO& vo) {
+    constexpr long kMaiorLimite = 14400;
+    if (!file.has("COFREX", "LIMITE_BACKUP_MINUTOS")) return;
     const std::string text = file.read("COFREX", "LIMITE_BACKUP_MINUTOS");
-    if (text.empty()) return;
-    size_t used = 0;
-    long minutes = 0;
-    try {
-        minutes = std::stol(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == text.size() && minutes > 0 && minutes <= 14400) {
+    const bool digits = !text.empty() && text.size() <= 5 &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    const long minutes = digits ? std::stol(text) : 0;
+    if (minutes >= 1 && minutes <= kMaiorLimite) {
         vo.FLimiteBackup = std::chrono::minutes(minutes);
         return;
     }
     TExtraController::GravaFalha(
-        "Valor inválido em COFREX/LIMITE_BACKUP_MINUTOS: " + escapeControl(text) + "; usando " +
+        "Valor inválido em COFREX/LIMITE_BACKUP_MINUTOS: \"" + escapeControl(text) +
+            "\" (minutos, de 1 a " + std::to_string(kMaiorLimite) + "); usando " +
             std::to_string(
                 std::chrono::duration_cast<std::chrono::minutes>(vo.FLimiteBackup).count()) +
             " minutos",
@@ -139,6 +138,11 @@ std::string backupDatabaseString(const TConfiguracaoVO& configuracao) {
 std::string connectionDatabaseString(const TConfiguracaoVO& configuracao) {
     return db::ConnectionParams::composeDatabase(
         configuracao.FServidorIP, configuracao.FServidorPorta, configuracao.FServidorPathBase);
+}
+
+std::optional<std::string> problemaConexao(const TConfiguracaoVO& configuracao) {
+    return db::problemaConexaoIni(configuracao.FServidorIP, configuracao.FServidorPorta,
+                                  configuracao.FServidorPathBase);
 }
 
 std::string agentDbPassword() {

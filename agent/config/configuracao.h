@@ -52,6 +52,9 @@ std::string backupDatabaseString(const TConfiguracaoVO& configuracao);
 // The database as the agent's connection opens it: FServidorIP/FServidorPorta:FServidorPathBase,
 // or the bare path when no server is configured.
 std::string connectionDatabaseString(const TConfiguracaoVO& configuracao);
+// What is wrong with the Conexao.ini settings before a connection or a backup is tried (an
+// empty RETAGUARDA, a PORTA that is no port), named after the setting; nullopt when fine.
+std::optional<std::string> problemaConexao(const TConfiguracaoVO& configuracao);
 // SYSDBA's password: the QUOR_DB_PASSWORD setting, else the suite's default.
 std::string agentDbPassword();
 

@@ -186,25 +186,6 @@ LocalDate TExtraController::MenorDataValida(uint16_t Ano, uint16_t Mes, uint16_t
     return LocalDate{chr::year(Ano), chr::month(Mes), day > last.day() ? last.day() : day};
 }
 
-std::string escapeControl(std::string_view value) {
-    std::string out;
-    out.reserve(value.size());
-    for (const char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\r')
-            out += "\\r";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (byte < 0x20 || byte == 0x7f)
-            out += fmt::format("\\x{:02X}", byte);
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string escapeKeepingLines(std::string_view value) {
     std::string out;
     out.reserve(value.size());

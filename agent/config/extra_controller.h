@@ -8,6 +8,7 @@
 
 #include "config/clock.h"
 #include "config/configuracao.h"
+#include "text/escape.h"
 
 namespace quor::agent {
 
@@ -68,9 +69,8 @@ public:
     static LocalDate MenorDataValida(uint16_t Ano, uint16_t Mes, uint16_t Dia);
 };
 
-// A value read from the database or a file, as a log line may hold it: CR, LF and tab written as
-// \r \n \t, other control characters as \xHH, so a value can never start a line of its own.
-std::string escapeControl(std::string_view value);
+// A value read from the database or a file, as a log line may hold it (text/escape.h).
+using text::escapeControl;
 // A failure's reason as a log entry holds it: the lines it has, each ended by CR LF but the
 // last; other control characters as escapeControl writes them; a line that starts like a log
 // line ("-- ") with that "-" as \x2D, so the reason can never pass for an entry of its own.

@@ -28,9 +28,9 @@ namespace {
 
 const std::string kBackupTool = platform::executableFileName("gbak");
 
-// Abandons the job after its reason was logged; the error file then gets the platform's text.
-struct SilentAbort : std::exception {
-    const char* what() const noexcept override { return "Operation aborted"; }
+// Abandons the job after its reason was logged; the error file gets the same reason.
+struct SilentAbort : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 std::string quoted(const std::string& s) {
@@ -83,8 +83,8 @@ void readBack(const fs::path& written, const std::string& entryName) {
     }
 }
 
-// The backup tool's standard error, kept in a file beside the backup while the tool runs (R2 is
-// held by the job's lock) and removed afterwards.
+// The backup tool's standard output and error, kept in a file beside the backup while the tool
+// runs (R2 is held by the job's lock) and removed afterwards.
 class ToolErrors {
 public:
     explicit ToolErrors(fs::path file) : file_(std::move(file)) {}
@@ -97,32 +97,50 @@ public:
 
     const fs::path& file() const { return file_; }
 
-    // Logs the tool's error lines as failure lines, each as "gbak.exe: " + the line.
-    void log() const {
-        constexpr int kMostLines = 20;  // a flood of errors says no more than its start
-        std::string text;
-        try {
-            text = platform::readFile(file_);
-        } catch (const std::exception&) {
-            return;
-        }
-        int logged = 0;
-        size_t start = 0;
-        while (start < text.size() && logged < kMostLines) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(start, end - start);
-            start = end + 1;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.find("ERROR") == std::string::npos) continue;  // not the verbose progress
-            TExtraController::GravaFalha("gbak.exe: " + escapeControl(line));
-            ++logged;
-        }
-    }
+    void log() const { logBackupToolOutput(file_); }
 
 private:
     fs::path file_;
 };
+
+}  // namespace
+
+std::vector<std::string> toolFailureLines(std::string_view output) {
+    constexpr std::size_t kMostLines = 20;  // a flood of errors says no more than its start
+    constexpr std::size_t kLastLines = 3;
+    std::vector<std::string> failures, last;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        std::string line(output.substr(start, end - start));
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        // Not the verbose progress: its errors, and the line that says the backup stopped.
+        if ((line.find("ERROR") != std::string::npos ||
+             line.find("incomplete") != std::string::npos ||
+             line.find("Exiting before completion") != std::string::npos) &&
+            failures.size() < kMostLines)
+            failures.push_back(line);
+        last.push_back(std::move(line));
+        if (last.size() > kLastLines) last.erase(last.begin());
+    }
+    return failures.empty() ? last : failures;
+}
+
+void logBackupToolOutput(const fs::path& outputFile) {
+    std::string text;
+    try {
+        text = platform::readFile(outputFile);
+    } catch (const std::exception&) {
+        return;
+    }
+    for (const std::string& line : toolFailureLines(text))
+        TExtraController::GravaFalha("gbak.exe: " + escapeControl(line));
+}
+
+namespace {
 
 // One run of the job body. A run that fails after the tool was started removes what it left of
 // the backup file before logging why: on a full disk that frees the room the log line needs.
@@ -135,7 +153,7 @@ public:
     [[noreturn]] void fail(const std::string& logLine) {
         discardPartialBackup();
         TExtraController::GravaFalha(logLine);
-        throw SilentAbort();
+        throw SilentAbort(logLine);
     }
 
     void discardPartialBackup() {
@@ -160,6 +178,9 @@ void BackupRun::run() {
     const std::string toolText = escapeControl(tool.string());
     TExtraController::GravaLog("caminho gbak.exe: " + toolText);
     if (!fs::exists(tool)) fail("gbak.exe não encontrado: " + toolText);
+    // An empty or damaged Conexao.ini would run the tool on a folder (no database file name).
+    if (auto problema = problemaConexao(configuracao_))
+        fail("backup não iniciado: " + escapeControl(*problema));
 
     const fs::path out = combinePath(base, "R2");
     if (!fs::exists(out)) {
@@ -265,6 +286,8 @@ platform::ProcessResult runBackupTool(const TConfiguracaoVO& configuracao,
     // A tool that hangs must not hold the lock, and with it every later backup, for good.
     options.timeLimit = configuracao.FLimiteBackup;
     options.errorFile = std::move(errorFile);
+    // Its failure lines come on both ("Backup incomplete" on standard output).
+    options.outputToErrorFile = true;
     return platform::runAndWait(argv, options);
 }
 
@@ -280,11 +303,11 @@ BackupOutcome TBackupIntegraCorvaneController::GeraBackupDBIntegra() {
         reason = abort.what();  // its own line is in the log already
     } catch (const std::exception& e) {
         reason = e.what();
+        run.discardPartialBackup();
+        // No line of its own yet (R2 cannot be created, the database on another server...).
+        TExtraController::GerarException("Erro ao gerar backup!", reason, true);
     } catch (...) {
         reason = "erro desconhecido";
-    }
-    if (reason != SilentAbort().what()) {
-        // No line of its own yet (R2 cannot be created, the database on another server...).
         run.discardPartialBackup();
         TExtraController::GerarException("Erro ao gerar backup!", reason, true);
     }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/configuracao.h"
@@ -24,10 +25,16 @@ namespace quor::agent {
 // The backup tool beside the agent.
 std::filesystem::path backupToolPath(const TConfiguracaoVO& configuracao);
 // Runs the backup tool with the arguments, as SYSDBA through its environment and under the
-// configured time limit; its standard error goes to `errorFile` when one is given.
+// configured time limit; its standard output and error go to `errorFile` when one is given.
 platform::ProcessResult runBackupTool(const TConfiguracaoVO& configuracao,
                                       const std::vector<std::string>& arguments,
                                       std::optional<std::filesystem::path> errorFile = {});
+
+// The lines of the tool's output that say why it failed: its errors and the line saying the
+// backup stopped ("Backup incomplete"), at most 20; when none is recognised, its last 3 lines.
+std::vector<std::string> toolFailureLines(std::string_view output);
+// Logs toolFailureLines of the output file as failure lines, each "gbak.exe: " + the line.
+void logBackupToolOutput(const std::filesystem::path& outputFile);
 
 // What a finished job reports.
 enum class BackupOutcome { ArchiveWritten, Failed };

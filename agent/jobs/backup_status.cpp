@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 
 #include "config/agent_files.h"
 #include "config/extra_controller.h"
+#include "db/connection.h"
 
 namespace quor::agent {
 
@@ -37,6 +39,9 @@ std::string age(chr::system_clock::duration elapsed) {
     const auto minutes = chr::duration_cast<chr::minutes>(elapsed).count();
     return fmt::format("{}h{:02}min", minutes / 60, minutes % 60);
 }
+
+// A backup stamped a little ahead of this clock (a file server's clock) is still taken as new.
+constexpr chr::minutes kRelogioAdiantado{5};
 
 std::string size(std::uintmax_t bytes) {
     return fmt::format("{:.1f} MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
@@ -71,8 +76,30 @@ EstadoBackups leEstadoBackups(const TConfiguracaoVO& configuracao) {
     return estado;
 }
 
+PeriodoRegistrado lePeriodoRegistrado(const TConfiguracaoVO& configuracao) {
+    try {
+        if (auto problema = problemaConexao(configuracao)) return {std::nullopt, *problema};
+        db::ConnectionParams params;
+        params.database = connectionDatabaseString(configuracao);
+        params.password = agentDbPassword();
+        params.charset = "UTF8";
+        params.connectTimeoutSeconds = 10;  // a monitoring check must not hang on a dead server
+        const auto connection = db::Connection::open(params);
+        const auto rows = connection->query("SELECT ENVIO_XML FROM PARAMETROS");
+        if (rows.empty()) return {std::nullopt, "PARAMETROS não tem registro"};
+        const std::string codigo = rows.front()[0].isNull() ? "" : rows.front()[0].asString();
+        if (codigo.size() != 6) return {std::string("nenhum"), {}};
+        return {codigo.substr(0, 2) + "/" + codigo.substr(2), {}};
+    } catch (const db::DbError& e) {
+        return {std::nullopt, e.message()};
+    } catch (const std::exception& e) {
+        return {std::nullopt, e.what()};
+    }
+}
+
 RelatorioStatus relatorioStatus(const TConfiguracaoVO& configuracao, chr::hours maxAge,
-                                chr::system_clock::time_point agora) {
+                                chr::system_clock::time_point agora,
+                                const PeriodoRegistrado& registrado) {
     EstadoBackups estado;
     try {
         estado = leEstadoBackups(configuracao);
@@ -88,12 +115,20 @@ RelatorioStatus relatorioStatus(const TConfiguracaoVO& configuracao, chr::hours 
     } else {
         const auto& ultimo = *estado.ultimoBackup;
         const auto elapsed = agora - ultimo.momento;
-        relatorio.situacao = elapsed < maxAge ? Situacao::Ok : Situacao::Warning;
-        relatorio.texto =
-            fmt::format("{} - último backup há {} ({}, {}), limite {}h\n",
-                        relatorio.situacao == Situacao::Ok ? "OK" : "WARNING", age(elapsed),
-                        escapeControl(ultimo.arquivo.filename().string()), size(ultimo.tamanho),
-                        maxAge.count());
+        if (elapsed < -kRelogioAdiantado) {
+            // A clock set wrong (here or on the server that wrote it) says nothing of its age.
+            relatorio.situacao = Situacao::Warning;
+            relatorio.texto = fmt::format("WARNING - último backup com data no futuro: {} ({})\n",
+                                          moment(ultimo.momento),
+                                          escapeControl(ultimo.arquivo.filename().string()));
+        } else {
+            relatorio.situacao = elapsed < maxAge ? Situacao::Ok : Situacao::Warning;
+            relatorio.texto = fmt::format("{} - último backup há {} ({}, {}), limite {}h\n",
+                                          relatorio.situacao == Situacao::Ok ? "OK" : "WARNING",
+                                          age(std::max<chr::system_clock::duration>(elapsed, {})),
+                                          escapeControl(ultimo.arquivo.filename().string()),
+                                          size(ultimo.tamanho), maxAge.count());
+        }
         details += fmt::format("Último backup: {} em {}, {} bytes, idade {}\n",
                                escapeControl(ultimo.arquivo.string()), moment(ultimo.momento),
                                ultimo.tamanho, age(elapsed));
@@ -101,6 +136,11 @@ RelatorioStatus relatorioStatus(const TConfiguracaoVO& configuracao, chr::hours 
     details += "Última falha: " + escapeControl(estado.ultimaFalha.value_or("nenhuma")) + "\n";
     details +=
         "Último período de XML arquivado: " + estado.ultimoPeriodoXml.value_or("nenhum") + "\n";
+    if (registrado.periodo || !registrado.erro.empty())
+        details += "Período de XML registrado no banco: " +
+                   (registrado.periodo ? *registrado.periodo
+                                       : "ilegível (" + escapeControl(registrado.erro) + ")") +
+                   "\n";
     relatorio.texto += details;
     return relatorio;
 }

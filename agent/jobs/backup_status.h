@@ -36,9 +36,20 @@ struct RelatorioStatus {
     std::string texto;  // "OK - ..." first, then the details, one per line
 };
 
-// OK when the newest backup is younger than maxAge, WARNING when older, CRITICAL when there is
-// none; UNKNOWN when the state cannot be read.
+// The archived period PARAMETROS.ENVIO_XML records ("03/2025", "nenhum" when empty), read
+// through a connection of its own that gives up after a few seconds; or why it could not be read.
+// Neither (the default): not asked, no line.
+struct PeriodoRegistrado {
+    std::optional<std::string> periodo;
+    std::string erro;
+};
+PeriodoRegistrado lePeriodoRegistrado(const TConfiguracaoVO& configuracao);
+
+// OK when the newest backup is younger than maxAge, WARNING when older or dated more than five
+// minutes after `agora` (with its date), CRITICAL when there is none; UNKNOWN when the state
+// cannot be read.
 RelatorioStatus relatorioStatus(const TConfiguracaoVO& configuracao, std::chrono::hours maxAge,
-                                std::chrono::system_clock::time_point agora);
+                                std::chrono::system_clock::time_point agora,
+                                const PeriodoRegistrado& registrado = {});
 
 }  // namespace quor::agent

@@ -61,11 +61,35 @@ public:
     // A document listed twice (a sale in NFCE and in FRENTE) is archived once.
     bool firstTime(const std::string& name) { return names_.insert(name).second; }
     // The archive keeps what was added before a failure, as a file written entry by entry would.
-    void finish() {
-        if (archive_) archive_->commit();
+    // An existing archive holding more documents is kept unless `substituirMaior`: a period
+    // rebuilt from a damaged folder or database must not wipe the good archive. False when kept.
+    bool finish(bool substituirMaior) {
+        if (!archive_) return true;
+        const std::size_t anteriores = entriesOfExisting();
+        if (names_.size() < anteriores && !substituirMaior) {
+            TExtraController::GravaFalha(
+                fmt::format("Arquivo mantido: {} tem {} XML(s) e o novo teria {} (use --force para "
+                            "substituir)",
+                            escapeControl(target_.string()), anteriores, names_.size()));
+            archive_.reset();
+            return false;
+        }
+        archive_->commit();
+        return true;
     }
 
 private:
+    // The documents of the archive already in place; 0 when there is none or it is unreadable.
+    std::size_t entriesOfExisting() const {
+        std::error_code error;
+        if (!fs::is_regular_file(fs::symlink_status(target_, error))) return 0;
+        try {
+            return zip::listZip(target_).size();
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+
     fs::path target_;
     std::optional<zip::ZipWriter> archive_;
     std::set<std::string> names_;
@@ -105,6 +129,16 @@ void stageDocument(const std::string& key, const fs::path& pastaXml, const fs::p
                                        "): " + escapeControl(source.string()));
             return;
     }
+}
+
+// A document folder that is not there (or is not a folder) cannot have been read: the archive
+// would silently miss its documents. Logged with its path; false then.
+bool pastaLegivel(const fs::path& pastaXml) {
+    std::error_code error;
+    if (fs::is_directory(pastaXml, error)) return true;
+    TExtraController::GravaFalha("Pasta de XML não encontrada: " +
+                                 escapeControl(pastaXml.string()));
+    return false;
 }
 
 // Runs one period query and stages each document it returns. The archive is created at the first
@@ -175,7 +209,21 @@ bool TEnvioMensalXML_R2Controller::updateEnvioMensalXML_R2() {
     return true;
 }
 
-bool TEnvioMensalXML_R2Controller::comandaZIPEnvioMensalXML_R2() {
+void TEnvioMensalXML_R2Controller::exigeRegistroParametros() {
+    long long linhas = 0;
+    try {
+        linhas = conexao().scalar("SELECT COUNT(*) FROM PARAMETROS")->asInt();
+    } catch (const std::exception& e) {
+        TExtraController::GerarException("Erro ao consultar periodo de envio de XML!", e.what(),
+                                         false);
+    }
+    if (linhas == 0)
+        TExtraController::GerarException(
+            "Erro ao consultar periodo de envio de XML!",
+            "PARAMETROS não tem registro: o período arquivado não pode ser gravado", false);
+}
+
+bool TEnvioMensalXML_R2Controller::comandaZIPEnvioMensalXML_R2(bool substituirMaior) {
     const auto configuracao = Configuracao();
     if (!configuracao) return false;
     const auto periodo = periodoAnterior(dateOf(agentNow()));
@@ -209,13 +257,13 @@ bool TEnvioMensalXML_R2Controller::comandaZIPEnvioMensalXML_R2() {
     archiveStep([&] {
         return FnXMLVendasPeriodoNFCe(combinePath(configuracao->FCaminhoServidor, "XML_NFCe"),
                                       pastaTemp, periodo.primeiroDia, periodo.ultimoDia,
-                                      saida / ("XML_NFCe_" + sufixo));
+                                      saida / ("XML_NFCe_" + sufixo), substituirMaior);
     });
     step([&] { DeleteArquivos(pastaTemp); });
     archiveStep([&] {
         return FnXMLVendasPeriodoNFe(combinePath(configuracao->FCaminhoServidor, "XML"), pastaTemp,
                                      periodo.primeiroDia, periodo.ultimoDia,
-                                     saida / ("XML_NFe_" + sufixo));
+                                     saida / ("XML_NFe_" + sufixo), substituirMaior);
     });
     if (!completo)
         TExtraController::GravaFalha("Arquivo mensal de XML incompleto: periodo " + periodo.codigo +
@@ -223,18 +271,18 @@ bool TEnvioMensalXML_R2Controller::comandaZIPEnvioMensalXML_R2() {
     return completo;
 }
 
-ResultadoEnvioMensal TEnvioMensalXML_R2Controller::executaEnvioMensal() {
+ResultadoEnvioMensal TEnvioMensalXML_R2Controller::executaEnvioMensal(bool substituirMaior) {
     if (checkEnvioMensalXML_R2()) return ResultadoEnvioMensal::JaRegistrado;
-    if (!comandaZIPEnvioMensalXML_R2()) return ResultadoEnvioMensal::Incompleto;
+    exigeRegistroParametros();
+    if (!comandaZIPEnvioMensalXML_R2(substituirMaior)) return ResultadoEnvioMensal::Incompleto;
     updateEnvioMensalXML_R2();
     return ResultadoEnvioMensal::Registrado;
 }
 
-std::string TEnvioMensalXML_R2Controller::FnXMLVendasPeriodoNFCe(const fs::path& pastaXml,
-                                                                 const fs::path& pastaTemp,
-                                                                 LocalDate dataIni,
-                                                                 LocalDate dataFin,
-                                                                 const fs::path& arquivoZip) {
+std::string TEnvioMensalXML_R2Controller::FnXMLVendasPeriodoNFCe(
+    const fs::path& pastaXml, const fs::path& pastaTemp, LocalDate dataIni, LocalDate dataFin,
+    const fs::path& arquivoZip, bool substituirMaior) {
+    if (!pastaLegivel(pastaXml)) return kIncompleto;
     StagedArchive archive(arquivoZip, /*createNow=*/true);
     const bool completo = guarded([&] {
         collect(
@@ -247,15 +295,14 @@ std::string TEnvioMensalXML_R2Controller::FnXMLVendasPeriodoNFCe(const fs::path&
             "= '65')",
             dataIni, dataFin, archive, pastaXml, pastaTemp);
     });
-    archive.finish();
-    return completo ? std::string() : kIncompleto;
+    const bool gravado = archive.finish(substituirMaior);
+    return completo && gravado ? std::string() : kIncompleto;
 }
 
-std::string TEnvioMensalXML_R2Controller::FnXMLVendasPeriodoNFe(const fs::path& pastaXml,
-                                                                const fs::path& pastaTemp,
-                                                                LocalDate dataIni,
-                                                                LocalDate dataFin,
-                                                                const fs::path& arquivoZip) {
+std::string TEnvioMensalXML_R2Controller::FnXMLVendasPeriodoNFe(
+    const fs::path& pastaXml, const fs::path& pastaTemp, LocalDate dataIni, LocalDate dataFin,
+    const fs::path& arquivoZip, bool substituirMaior) {
+    if (!pastaLegivel(pastaXml)) return kIncompleto;
     StagedArchive archive(arquivoZip, /*createNow=*/false);
     const bool completo = guarded([&] {
         collect(
@@ -263,8 +310,8 @@ std::string TEnvioMensalXML_R2Controller::FnXMLVendasPeriodoNFe(const fs::path& 
             ":vDT_FIN) AND (NFE_STATUS = 'AUTORIZADO') and (NFE_AMBIENTE = 1)",
             dataIni, dataFin, archive, pastaXml, pastaTemp);
     });
-    archive.finish();
-    return completo ? std::string() : kIncompleto;
+    const bool gravado = archive.finish(substituirMaior);
+    return completo && gravado ? std::string() : kIncompleto;
 }
 
 bool TEnvioMensalXML_R2Controller::DeleteArquivos(const fs::path& pasta) {

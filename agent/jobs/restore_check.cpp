@@ -53,16 +53,26 @@ private:
     fs::path database_;
 };
 
+// What --verify looks for when no archive is named.
+fs::path archivesLookedFor(const TConfiguracaoVO& configuracao) {
+    return combinePath(configuracao.FCaminhoServidor, "R2") / "CopiaSeguranca_*_Quor.zip";
+}
+
 fs::path chosenArchive(const TConfiguracaoVO& configuracao,
                        const std::optional<fs::path>& arquivo) {
     if (arquivo) return *arquivo;
     const auto estado = leEstadoBackups(configuracao);
-    if (!estado.ultimoBackup) throw AgentError("nenhum arquivo de backup em R2");
+    if (!estado.ultimoBackup)
+        throw AgentError("nenhum arquivo de backup encontrado: " +
+                         escapeControl(archivesLookedFor(configuracao).string()));
     return estado.ultimoBackup->arquivo;
 }
 
 // Restores and opens; the number of user tables.
 long restoreAndCount(const TConfiguracaoVO& configuracao, const fs::path& archive) {
+    const fs::path tool = backupToolPath(configuracao);
+    if (!fs::exists(tool))
+        throw AgentError("gbak.exe não encontrado: " + escapeControl(tool.string()));
     const auto entries = zip::listZip(archive);
     if (entries.size() != 1) throw AgentError("o arquivo não tem uma única entrada");
     ScratchFolder scratch(!configuracao.FServidorIP.empty());
@@ -71,7 +81,11 @@ long restoreAndCount(const TConfiguracaoVO& configuracao, const fs::path& archiv
     const std::string database = db::ConnectionParams::composeDatabase(
         configuracao.FServidorIP, configuracao.FServidorPorta,
         (scratch.databaseFolder() / "restauracao.fdb").string());
-    const auto result = runBackupTool(configuracao, {"-c", backup.string(), database});
+    const fs::path output = scratch.path() / "gbak.out";
+    const auto result = runBackupTool(configuracao, {"-c", backup.string(), database}, output);
+    // The tool's own lines say why the restore failed (no room, a damaged backup).
+    if (!result.started || result.timedOut || result.exitCode != 0 || result.signal != 0)
+        logBackupToolOutput(output);
     if (!result.started) throw AgentError("falha ao iniciar processo do gbak");
     if (result.timedOut) throw AgentError("gbak.exe excedeu o tempo limite e foi encerrado");
     if (result.exitCode != 0 || result.signal != 0)
@@ -115,7 +129,8 @@ void TTesteRestauracaoController::ExecutaSemanal() {
 bool TTesteRestauracaoController::Executa(const std::optional<fs::path>& arquivo) {
     const auto configuracao = Configuracao();
     if (!configuracao) return false;
-    std::string archiveText = arquivo ? escapeControl(arquivo->string()) : "?";
+    std::string archiveText =
+        escapeControl((arquivo ? *arquivo : archivesLookedFor(*configuracao)).string());
     try {
         const fs::path archive = chosenArchive(*configuracao, arquivo);
         archiveText = escapeControl(archive.string());

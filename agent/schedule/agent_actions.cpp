@@ -4,6 +4,7 @@
 #include "config/conexao.h"
 #include "config/configuracao.h"
 #include "config/emitente.h"
+#include "config/extra_controller.h"
 #include "jobs/backup_job.h"
 #include "jobs/envio_mensal_xml.h"
 
@@ -24,6 +25,13 @@ bool AgentActions::monthlyArchiveRecorded() {
 }
 
 bool AgentActions::buildMonthlyArchive() {
+    // Without a PARAMETROS row the period cannot be recorded: the line is logged and the backups
+    // still run.
+    try {
+        TEnvioMensalXML_R2Controller::exigeRegistroParametros();
+    } catch (const AgentError&) {
+        return false;
+    }
     return TEnvioMensalXML_R2Controller::comandaZIPEnvioMensalXML_R2();
 }
 

@@ -84,6 +84,8 @@ Ref<IAttachment> attach(const ConnectionParams& p, const CreateSettings* create)
     dpb->insertString(&st, isc_dpb_password, p.password.c_str());
     dpb->insertString(&st, isc_dpb_lc_ctype, p.charset.c_str());
     dpb->insertInt(&st, isc_dpb_sql_dialect, p.dialect);
+    if (p.connectTimeoutSeconds > 0)
+        dpb->insertInt(&st, isc_dpb_connect_timeout, p.connectTimeoutSeconds);
     Ref<IProvider> provider(master()->getDispatcher());
     if (create) {
         dpb->insertInt(&st, isc_dpb_page_size, create->pageSize);

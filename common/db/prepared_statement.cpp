@@ -2,6 +2,7 @@
 
 #include <ibase.h>
 
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -17,21 +18,26 @@ using namespace Firebird;
 using fb::Ref;
 using fb::Status;
 
-// An attachment of its own with one autocommit transaction.
-struct AutocommitAttachment {
+// An attachment of its own with one transaction: an autocommit one, committed at the end, or
+// one that commits only when asked and is rolled back otherwise.
+struct OwnAttachment {
     Ref<IAttachment> attachment;
     Ref<ITransaction> transaction;
     fb::WireText wire;
     std::string password;  // for the statement trace, which never writes it
+    bool autocommit = true;
 
-    explicit AutocommitAttachment(const ConnectionParams& params)
-        : wire(params), password(params.password) {}
-    AutocommitAttachment(const AutocommitAttachment&) = delete;
-    AutocommitAttachment& operator=(const AutocommitAttachment&) = delete;
-    ~AutocommitAttachment() {
-        transaction.endQuietly([](ITransaction* t) {
+    explicit OwnAttachment(const ConnectionParams& params, bool autocommit_ = true)
+        : wire(params), password(params.password), autocommit(autocommit_) {}
+    OwnAttachment(const OwnAttachment&) = delete;
+    OwnAttachment& operator=(const OwnAttachment&) = delete;
+    ~OwnAttachment() {
+        transaction.endQuietly([this](ITransaction* t) {
             Status st;
-            t->commit(&st);
+            if (autocommit)
+                t->commit(&st);
+            else
+                t->rollback(&st);
         });
         fb::detach(attachment);
     }
@@ -39,38 +45,49 @@ struct AutocommitAttachment {
     void open(const ConnectionParams& params) {
         fb::guard(params.database, [&] {
             attachment = fb::attach(params);
-            transaction = fb::startTransaction(attachment.get(), true);
+            transaction = fb::startTransaction(attachment.get(), autocommit);
         });
     }
 };
 
-struct PreparedStatement::Impl : AutocommitAttachment {
-    using AutocommitAttachment::AutocommitAttachment;
+// One statement prepared on an attachment, executed in its transaction.
+struct Prepared {
     Ref<IStatement> statement;
     std::optional<ParamBinder> binder;
 
-    ~Impl() {
+    Prepared() = default;
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    ~Prepared() {
         statement.endQuietly([](IStatement* s) {
             Status st;
             s->free(&st);
         });
     }
 
-    void prepare(const std::string& sql) {
+    void prepare(OwnAttachment& on, const std::string& sql) {
         PositionalSql positional = toPositional(sql);
         Status st;
-        statement = Ref<IStatement>(attachment->prepare(&st, transaction.get(), 0,
-                                                        wire.to(positional.sql).c_str(), 3,
-                                                        IStatement::PREPARE_PREFETCH_METADATA));
-        binder.emplace(statement.get(), std::move(positional.names), wire, sql);
+        statement = Ref<IStatement>(on.attachment->prepare(&st, on.transaction.get(), 0,
+                                                           on.wire.to(positional.sql).c_str(), 3,
+                                                           IStatement::PREPARE_PREFETCH_METADATA));
+        binder.emplace(statement.get(), std::move(positional.names), on.wire, sql);
     }
 
-    void execute(const Params& params) {
-        binder->bind(params, attachment.get(), transaction.get());
+    void execute(OwnAttachment& on, const Params& params) {
+        binder->bind(params, on.attachment.get(), on.transaction.get());
         Status st;
-        statement->execute(&st, transaction.get(), binder->metadata(), binder->buffer(), nullptr,
+        statement->execute(&st, on.transaction.get(), binder->metadata(), binder->buffer(), nullptr,
                            nullptr);
     }
+};
+
+struct PreparedStatement::Impl : OwnAttachment {
+    using OwnAttachment::OwnAttachment;
+    Prepared prepared;
+
+    void prepare(const std::string& sql) { prepared.prepare(*this, sql); }
+    void execute(const Params& params) { prepared.execute(*this, params); }
 };
 
 PreparedStatement::PreparedStatement(const ConnectionParams& params, const std::string& sql)
@@ -87,8 +104,8 @@ void PreparedStatement::execute(const Params& values) {
            [&] { fb::guard(sql_, [&] { impl_->execute(values); }); });
 }
 
-struct ImmediateSession::Impl : AutocommitAttachment {
-    using AutocommitAttachment::AutocommitAttachment;
+struct ImmediateSession::Impl : OwnAttachment {
+    using OwnAttachment::OwnAttachment;
     void execute(const std::string& sql) {
         const std::string text = wire.to(sql);
         Status st;
@@ -115,6 +132,40 @@ ImmediateSession::~ImmediateSession() = default;
 void ImmediateSession::execute(const std::string& sql) {
     traced({StatementTrace::Path::Session, sql, nullptr, impl_->password},
            [&] { fb::guard(sql, [&] { impl_->execute(sql); }); });
+}
+
+struct BulkTransaction::Impl : OwnAttachment {
+    using OwnAttachment::OwnAttachment;
+    std::map<std::string, std::unique_ptr<Prepared>> statements;
+};
+
+BulkTransaction::BulkTransaction(const ConnectionParams& params)
+    : impl_(std::make_unique<Impl>(params, /*autocommit=*/false)) {
+    impl_->open(params);
+}
+
+BulkTransaction::~BulkTransaction() = default;
+
+void BulkTransaction::execute(const std::string& sql, const Params& values) {
+    auto& prepared = impl_->statements[sql];
+    if (!prepared) {
+        auto fresh = std::make_unique<Prepared>();
+        traced({StatementTrace::Path::Prepare, sql, nullptr, impl_->password},
+               [&] { fb::guard(sql, [&] { fresh->prepare(*impl_, sql); }); });
+        prepared = std::move(fresh);
+    }
+    traced({StatementTrace::Path::Prepared, sql, &values, impl_->password},
+           [&] { fb::guard(sql, [&] { prepared->execute(*impl_, values); }); });
+}
+
+void BulkTransaction::commit() {
+    fb::guard("COMMIT", [&] {
+        impl_->statements.clear();
+        impl_->transaction.end([](ITransaction* t) {
+            Status st;
+            t->commit(&st);
+        });
+    });
 }
 
 }  // namespace quor::db

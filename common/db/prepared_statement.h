@@ -59,4 +59,27 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Statements on an attachment of its own inside ONE transaction, committed only by commit():
+// a failure, an exception or a killed process before it leaves the database as it was. For a
+// load that replaces a set of rows (delete, then insert), which must never stay half done.
+class BulkTransaction {
+public:
+    // Attaches with `params` and starts the transaction. Throws DbError.
+    explicit BulkTransaction(const ConnectionParams& params);
+    ~BulkTransaction();  // rolls back unless committed
+    BulkTransaction(const BulkTransaction&) = delete;
+    BulkTransaction& operator=(const BulkTransaction&) = delete;
+
+    // Executes sql with these values in the transaction; each text is prepared once and kept.
+    // Throws DbError (the caller then abandons the transaction).
+    void execute(const std::string& sql, const Params& values = {});
+    // Commits everything. Throws DbError (nothing was committed).
+    void commit();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
 }  // namespace quor::db

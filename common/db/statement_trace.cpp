@@ -143,7 +143,7 @@ void traceMark(std::string_view text) {
     if (StatementTrace* trace = activeStatementTrace()) trace->mark(text);
 }
 
-StatementTrace::StatementTrace(const std::filesystem::path& file) {
+StatementTrace::StatementTrace(const std::filesystem::path& file) : file_(file) {
     StatementTrace* none = nullptr;
     if (!active.compare_exchange_strong(none, this))
         throw std::runtime_error("another statement trace is already being written");
@@ -171,14 +171,37 @@ StatementTrace::StatementTrace(const std::filesystem::path& file) {
 }
 
 StatementTrace::~StatementTrace() {
+    try {
+        close();
+    } catch (const std::exception&) {
+        // Reported by close() to whoever called it; a destructor only closes.
+    }
+}
+
+void StatementTrace::close() {
+    if (closed_) return;
+    closed_ = true;
     active.store(nullptr, std::memory_order_release);
     mark("end");
     std::lock_guard lock(mutex_);
     out_.close();
+    if (out_.fail()) noteFailure();
+    if (!failure_.empty())
+        throw std::runtime_error("the statement trace " + file_.string() +
+                                 " is incomplete: " + failure_);
+}
+
+void StatementTrace::noteFailure() {
+    if (failure_.empty()) failure_ = errno != 0 ? std::strerror(errno) : "write error";
 }
 
 void StatementTrace::write(const std::string& text) {
+    errno = 0;
     out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (out_.fail()) {
+        noteFailure();
+        out_.clear();  // later records are still tried: the reason stays the first one
+    }
 }
 
 void StatementTrace::mark(std::string_view text) {
@@ -188,7 +211,12 @@ void StatementTrace::mark(std::string_view text) {
     line += '\n';
     std::lock_guard lock(mutex_);
     write(line);
+    errno = 0;
     out_.flush();
+    if (out_.fail()) {
+        noteFailure();
+        out_.clear();
+    }
 }
 
 void StatementTrace::record(const Statement& s, Clock::time_point started, Outcome outcome,

@@ -30,8 +30,13 @@ public:
     // process until it is destroyed. Throws std::runtime_error when the file cannot be written
     // or another trace is active.
     explicit StatementTrace(const std::filesystem::path& file);
-    // Writes the mark "end" and closes the file. Destroy it when no statement is under way.
+    // Closes as close() does, if not closed yet, ignoring a failure. Destroy it when no
+    // statement is under way.
     ~StatementTrace();
+    // Writes the mark "end", closes the file and ends the trace of the process. Throws
+    // std::runtime_error naming the file and the first reason when any part of the trace could
+    // not be written (a full disk, an I/O error): the file is then incomplete.
+    void close();
     StatementTrace(const StatementTrace&) = delete;
     StatementTrace& operator=(const StatementTrace&) = delete;
 
@@ -60,7 +65,11 @@ public:
 
 private:
     void write(const std::string& text);
+    void noteFailure();  // under mutex_
 
+    std::filesystem::path file_;
+    std::string failure_;  // the first reason a write failed
+    bool closed_ = false;
     std::vector<char> buffer_;
     std::ofstream out_;
     std::mutex mutex_;

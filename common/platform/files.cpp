@@ -86,11 +86,41 @@ std::string randomSuffix() {
 
 }  // namespace
 
+NotRegularFileError::NotRegularFileError(const fs::path& path, std::string kind_)
+    : std::system_error(std::make_error_code(std::errc::invalid_argument),
+                        "Cannot read " + path.string() + ": not a regular file (" + kind_ + ")"),
+      kind(std::move(kind_)) {}
+
+RegularFileReader::RegularFileReader(const fs::path& path) : path_(path) {
+    // O_NONBLOCK: a pipe opens at once instead of waiting for a writer, and is refused below.
+    Fd f{openOrFail(path, O_RDONLY | O_NONBLOCK, "Cannot read")};
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) fail("Cannot read", path);
+    if (!S_ISREG(st.st_mode)) {
+        const char* kind = S_ISDIR(st.st_mode)                          ? "a folder"
+                           : S_ISFIFO(st.st_mode)                       ? "a named pipe"
+                           : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                           : S_ISSOCK(st.st_mode)                       ? "a socket"
+                                                                        : "not a file";
+        throw NotRegularFileError(path, kind);
+    }
+    ::fcntl(f.fd, F_SETFL, ::fcntl(f.fd, F_GETFL) & ~O_NONBLOCK);
+    fd_ = std::exchange(f.fd, -1);
+}
+
+RegularFileReader::~RegularFileReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+size_t RegularFileReader::read(char* buffer, size_t size) {
+    return readSome(fd_, buffer, size, path_);
+}
+
 std::string readFile(const fs::path& path) {
-    Fd f{openOrFail(path, O_RDONLY, "Cannot read")};
+    RegularFileReader file(path);
     std::string data;
     char buffer[65536];
-    while (size_t n = readSome(f.fd, buffer, sizeof buffer, path)) data.append(buffer, n);
+    while (size_t n = file.read(buffer, sizeof buffer)) data.append(buffer, n);
     return data;
 }
 

@@ -4,11 +4,36 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace quor::platform {
 
-// Reads a whole file; throws std::system_error ("Cannot read <path>: <reason>"), whose code()
-// is the system's reason.
+// A path that names something other than a regular file (a folder, a pipe, a device, a socket).
+// what(): "Cannot read <path>: not a regular file (<kind>)".
+struct NotRegularFileError : std::system_error {
+    NotRegularFileError(const std::filesystem::path& path, std::string kind);
+    std::string kind;  // "a folder", "a named pipe", "a device", "a socket"
+};
+
+// A file opened for reading only when it is a regular file: anything else is refused at once,
+// never waited on (opening a pipe without a writer would block). Throws NotRegularFileError, or
+// std::system_error ("Cannot read <path>: <reason>") whose code() is the system's reason.
+class RegularFileReader {
+public:
+    explicit RegularFileReader(const std::filesystem::path& path);
+    ~RegularFileReader();
+    RegularFileReader(const RegularFileReader&) = delete;
+    RegularFileReader& operator=(const RegularFileReader&) = delete;
+
+    // Up to `size` bytes; 0 at the end of the file. Throws std::system_error.
+    size_t read(char* buffer, size_t size);
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+};
+
+// Reads a whole regular file (RegularFileReader); throws as it does.
 std::string readFile(const std::filesystem::path& path);
 // Appends text to a file opened for this append only (created when missing, its folder not);
 // O_APPEND puts each write at the end as a whole, also against other processes. Throws

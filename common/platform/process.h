@@ -24,6 +24,9 @@ struct ProcessOptions {
     bool quiet = true;  // standard output and error go to /dev/null
     // Standard error goes to this file instead (created or emptied), for the caller to read.
     std::optional<std::filesystem::path> errorFile;
+    // With errorFile: standard output goes to that file too (a tool that reports its failures
+    // on either).
+    bool outputToErrorFile = false;
     // runAndWait only: past this the program and every process it started are asked to end
     // (SIGTERM), and killed when still running a few seconds later. Empty: no limit.
     std::optional<std::chrono::milliseconds> timeLimit;

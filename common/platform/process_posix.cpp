@@ -51,6 +51,7 @@ public:
         if (options.errorFile) {
             posix_spawn_file_actions_addopen(&actions_, 2, options.errorFile->c_str(),
                                              O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+            if (options.outputToErrorFile) posix_spawn_file_actions_adddup2(&actions_, 2, 1);
         }
         // Nothing else we hold open reaches the child: not the database and lock files the
         // database client opened, not the run log, not our pipes.

@@ -7,6 +7,7 @@
 #include "catalogue/steps_9115_9123_support.h"
 #include "catalogue/steps_9152_9169_support.h"
 #include "reference_data/reference_data.h"
+#include "reference_data/release_files.h"
 
 namespace quor::release {
 
@@ -368,7 +369,9 @@ void CriaEstruturaTabelas9161(StepContext& ctx) {
         "ALTER TABLE IBPT ADD VIGENCIA VARCHAR(    10), ADD UN VARCHAR(    20)",
         "12/ Release 9161 ALTER TABLE IBPT ADD VIGENCIA VARCHAR(    10), ADD UN VARCHAR(    20) "
         "...");
-    ctx.run.guarded("DELETE FROM IBPT", "13/ Release 9161 Limpando Tabela IBPT ... ");
+    // IBPT is emptied only when the script that refills it can be run.
+    if (ctx.reference.scriptLegivel(arquivos::kNovaIbpt2023))
+        ctx.run.guarded("DELETE FROM IBPT", "13/ Release 9161 Limpando Tabela IBPT ... ");
     // The loader writes its own lines (14 and 15).
     ctx.run.guard([&] { ctx.reference.InsertSQLNovaTabelaNCM2023(); });
     ctx.run.guarded(

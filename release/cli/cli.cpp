@@ -193,19 +193,11 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     return std::nullopt;
 }
 
-int runHeadless(const LaunchOptions& options, const ConsoleStreams& console) {
-    // A termination signal stops the update before its next statement (it resumes next time);
-    // a program that has not ended a few seconds later ends at once, as interrupted.
-    platform::TerminationSignalWatch parada([] { pedeParada(); }, kExitFalha);
+namespace {
+
+int runCommand(const LaunchOptions& options, const ConsoleStreams& console) {
     std::ostream& err = console.err;
     ConsoleOperator op(console.out, err);
-    std::optional<db::StatementTrace> trace;
-    try {
-        if (options.traceSql) trace.emplace(*options.traceSql);
-    } catch (const std::exception& e) {
-        err << "Release: " << e.what() << '\n';
-        return kExitUso;
-    }
     const bool manutencao =
         options.plan || options.migrateCostCentres || options.importIbpt || options.history;
     if (console.errIsTerminal && !manutencao) return atualizaNoTerminal(options, console);
@@ -223,6 +215,32 @@ int runHeadless(const LaunchOptions& options, const ConsoleStreams& console) {
                    ? kExitOk
                    : (run.outraEmAndamento() ? kExitRecusada : kExitFalha);
     return executaAtualizacao(run, op);
+}
+
+}  // namespace
+
+int runHeadless(const LaunchOptions& options, const ConsoleStreams& console) {
+    // A termination signal stops the update before its next statement (it resumes next time);
+    // a program that has not ended a few seconds later ends at once, as interrupted.
+    platform::TerminationSignalWatch parada([] { pedeParada(); }, kExitFalha);
+    std::optional<db::StatementTrace> trace;
+    try {
+        if (options.traceSql) trace.emplace(*options.traceSql);
+    } catch (const std::exception& e) {
+        console.err << "Release: " << e.what() << '\n';
+        return kExitUso;
+    }
+    const int status = runCommand(options, console);
+    if (!trace) return status;
+    // A trace asked for and cut short is a failed run, even when the database work succeeded
+    // (that work stays recorded, and a resume goes on from it).
+    try {
+        trace->close();
+    } catch (const std::exception& e) {
+        console.err << "Release: " << e.what() << '\n';
+        return status == kExitOk ? kExitFalha : status;
+    }
+    return status;
 }
 
 }  // namespace quor::release

@@ -61,10 +61,16 @@ bool TFDataModule::ConectaRetaguarda(const std::string& destino, Operator& op) {
         // Server and port are upper-cased as the suite has always read them; the path keeps its
         // own spelling because file names are case-sensitive here. An empty server means the
         // database file is opened in-process by the embedded engine.
-        databaseName_ = db::ConnectionParams::composeDatabase(
-            text::toUpperAscii(conexao.read("CONEXAO", "IP_SERVIDOR")),
-            text::toUpperAscii(conexao.read("CONEXAO", "PORTA")),
-            conexao.read("CONEXAO", "RETAGUARDA"));
+        const std::string servidor = text::toUpperAscii(conexao.read("CONEXAO", "IP_SERVIDOR"));
+        const std::string porta = text::toUpperAscii(conexao.read("CONEXAO", "PORTA"));
+        const std::string retaguarda = conexao.read("CONEXAO", "RETAGUARDA");
+        databaseName_ = db::ConnectionParams::composeDatabase(servidor, porta, retaguarda);
+        // A setting that cannot work is named, instead of the client's text for what it made
+        // of it (a port blamed on the host, an empty path as a file named "").
+        if (auto problema = db::problemaConexaoIni(servidor, porta, retaguarda)) {
+            erroRetaguarda_ = *problema;
+            return false;
+        }
     } catch (const std::exception& e) {
         erroRetaguarda_ = e.what();
         return false;

@@ -1,8 +1,11 @@
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
 
 #include "reference_data/ibpt_table.h"
+#include "text/encoding.h"
 
 namespace quor::release {
 
@@ -24,15 +27,11 @@ std::optional<TabelaIbpt> tabela(std::string_view field) {
     return std::nullopt;
 }
 
-std::optional<IbptItem> item(std::string_view line) {
-    std::vector<std::string> f = splitIbptFields(line);
-    if (f.size() != kCampos) return std::nullopt;
-    const auto kind = tabela(f[2]);
-    if (!kind) return std::nullopt;
+IbptItem item(std::vector<std::string>&& f, TabelaIbpt kind) {
     IbptItem it;
     it.Codigo = std::move(f[0]);
     it.Excecao = std::move(f[1]);
-    it.Tabela = *kind;
+    it.Tabela = kind;
     it.Descricao = std::move(f[3]);
     it.NacionalFederal = rateOrZero(f[4]);
     it.ImportadosFederal = rateOrZero(f[5]);
@@ -95,24 +94,93 @@ double rateOrZero(std::string_view field) {
     return value;
 }
 
-IbptCsv parseIbptCsv(std::string_view text) {
-    IbptCsv csv;
-    bool header = true;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(start, end - start);
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-        if (header) {
-            header = false;
+IbptCsvReader::IbptCsvReader(OnItem onItem) : onItem_(std::move(onItem)) {}
+
+void IbptCsvReader::feed(std::string_view bytes) {
+    if (!encodingKnown_) {
+        // The byte-order mark needs the file's first bytes together.
+        head_.append(bytes);
+        if (head_.size() < 3) return;
+        bytes = startText();
+    }
+    for (const char c : bytes) {
+        if (skipLf_) {
+            skipLf_ = false;
+            if (c == '\n') continue;
+        }
+        if (c == '\r' || c == '\n') {
+            endLine();
+            skipLf_ = c == '\r';
             continue;
         }
-        if (auto it = item(line))
-            csv.itens.push_back(std::move(*it));
-        else
-            ++csv.linhasIgnoradas;
+        if (line_.size() == kMaiorLinha)
+            fail(linhas_ + 1, fmt::format("mais de {} bytes sem quebra de linha", kMaiorLinha));
+        line_ += c;
     }
+}
+
+void IbptCsvReader::finish() {
+    if (!encodingKnown_) feed(startText());
+    if (!line_.empty()) endLine();
+    if (linhas_ == 0) throw IbptTableError("arquivo vazio");
+}
+
+std::string_view IbptCsvReader::startText() {
+    encodingKnown_ = true;
+    std::string_view head(head_);
+    switch (text::detectBom(head)) {
+        case text::Bom::Utf8:
+            utf8_ = true;
+            head.remove_prefix(3);
+            break;
+        case text::Bom::Utf16Le:
+        case text::Bom::Utf16Be:
+            fail(1, "texto UTF-16; a tabela é lida em Windows-1252 ou UTF-8");
+        case text::Bom::None:
+            break;
+    }
+    return head;  // head_ is not touched again
+}
+
+void IbptCsvReader::fail(std::size_t numero, const std::string& reason) {
+    throw IbptTableError(
+        fmt::format("linha {}{}: {}", numero, numero == 1 ? " (cabeçalho)" : "", reason));
+}
+
+void IbptCsvReader::endLine() {
+    const std::size_t numero = ++linhas_;
+    for (const char c : line_) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7f)
+            fail(numero, fmt::format("byte de controle 0x{:02X}: o arquivo não é texto", byte));
+    }
+    const std::string text = utf8_ ? text::lenientToUtf8(line_) : text::cp1252ToUtf8(line_);
+    line_.clear();
+    if (numero > 1 && trim(text).empty()) {
+        ++ignoradas_;  // a blank line (the end of a file) holds no record
+        return;
+    }
+    std::vector<std::string> f = splitIbptFields(text);
+    if (f.size() != kCampos)
+        fail(numero, fmt::format("{} campo(s), esperados {}", f.size(), kCampos));
+    if (numero == 1) return;
+    if (f[2].empty()) {
+        ++ignoradas_;  // a record without a table kind is not an item
+        return;
+    }
+    const auto kind = tabela(f[2]);
+    if (!kind)
+        fail(numero, f[2].size() <= 8 ? "tipo de tabela desconhecido: \"" + f[2] + "\""
+                                      : std::string("tipo de tabela desconhecido"));
+    onItem_(item(std::move(f), *kind));
+}
+
+IbptCsv parseIbptCsv(std::string_view bytes) {
+    IbptCsv csv;
+    IbptCsvReader reader([&csv](IbptItem&& it) { csv.itens.push_back(std::move(it)); });
+    reader.feed(bytes);
+    reader.finish();
+    csv.linhasIgnoradas = reader.linhasIgnoradas();
     return csv;
 }
 

@@ -6,7 +6,9 @@
 #include "db/prepared_statement.h"
 #include "platform/files.h"
 #include "platform/test_kill.h"
+#include "reference_data/script_text.h"
 #include "text/encoding.h"
+#include "text/escape.h"
 #include "text/lines.h"
 
 namespace quor::release {
@@ -16,12 +18,25 @@ namespace {
 std::string readBytes(const std::string& path) {
     try {
         return platform::readFile(path);
-    } catch (const std::system_error& e) {
-        throw ScriptFileError("Cannot open file \"" + path + "\". " + e.code().message());
+    } catch (const std::system_error&) {
+        rethrowAsScriptFileError(path);
     }
 }
 
 }  // namespace
+
+void rethrowAsScriptFileError(const std::string& path) {
+    try {
+        throw;
+    } catch (const platform::NotRegularFileError& e) {
+        throw ScriptFileError("Cannot open file \"" + path + "\". Not a regular file (" + e.kind +
+                              ")");
+    } catch (const std::system_error& e) {
+        const std::string text = "Cannot open file \"" + path + "\". " + e.code().message();
+        if (e.code() == std::errc::no_such_file_or_directory) throw MissingScriptError(text);
+        throw ScriptFileError(text);
+    }
+}
 
 std::string readReleaseTextFile(const std::string& path) {
     const std::string bytes = readBytes(path);
@@ -33,7 +48,25 @@ std::string readReleaseTextFile(const std::string& path) {
 }
 
 std::vector<std::string> loadLineScript(const std::string& path) {
-    return text::splitLines(readReleaseTextFile(path));
+    std::vector<std::string> lines = text::splitLines(readReleaseTextFile(path));
+    if (const auto problema = problemaDoScript(lines))
+        throw ScriptFileError("Script recusado \"" + path + "\": " + *problema);
+    return lines;
+}
+
+std::vector<std::string> loadLineScriptLogged(StatementRunner& run, const std::string& path) {
+    try {
+        return loadLineScript(path);
+    } catch (const ScriptFileError& e) {
+        run.log(scriptNotRunLine(e, path));
+        throw;
+    }
+}
+
+std::string scriptNotRunLine(const ScriptFileError& error, const std::string& path) {
+    if (dynamic_cast<const MissingScriptError*>(&error))
+        return "Script não encontrado: " + text::escapeControl(path);
+    return "Script recusado: " + text::escapeControl(error.what());
 }
 
 void runLineScript(StatementRunner& run, const std::vector<std::string>& lines, FailureMode mode,
@@ -61,7 +94,7 @@ void runLineScript(StatementRunner& run, const std::vector<std::string>& lines, 
 }
 
 int runCountedLineScript(StatementRunner& run, const std::string& path) {
-    return runCountedLineScript(run, loadLineScript(path));
+    return runCountedLineScript(run, loadLineScriptLogged(run, path));
 }
 
 int runCountedLineScript(StatementRunner& run, const std::vector<std::string>& lines) {
@@ -69,7 +102,7 @@ int runCountedLineScript(StatementRunner& run, const std::vector<std::string>& l
     runLineScript(run, lines, FailureMode::GuardEachLine,
                   [&](std::size_t, const std::string& line) {
                       ++counter;
-                      run.log(std::to_string(counter) + "-" + line);
+                      run.log(std::to_string(counter) + "-" + text::escapeControl(line));
                   });
     return counter;
 }

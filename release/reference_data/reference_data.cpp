@@ -11,6 +11,7 @@
 #include "reference_data/ibpt_table.h"
 #include "reference_data/line_script.h"
 #include "reference_data/release_files.h"
+#include "text/escape.h"
 
 namespace quor::release {
 
@@ -20,6 +21,7 @@ const char* const kEstadosIbpt[27] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", 
 
 namespace {
 
+constexpr const char* kDeleteIbptUf = "DELETE FROM IBPT WHERE UF = :UF";
 constexpr const char* kInsertIbpt =
     "INSERT INTO IBPT (UF, NCM, EX, TABELA, DESCRICAO, NACIONAL, IMPORTADO, ESTADUAL, "
     "MUNICIPAL) VALUES (:UF, :NCM, :EX, :TABELA, :DESCRICAO, :NACIONAL, :IMPORTADO, :ESTADUAL, "
@@ -60,7 +62,7 @@ ReferenceData::ReferenceData(StatementRunner& run, std::string Origem)
 void ReferenceData::InsertCodigosBeneficioFiscal() {
     const std::string file = Origem_ + arquivos::kCodigosBeneficioFiscal;
     run_.unit("InsertCodigosBeneficioFiscal " + file, [&] {
-        runLineScript(run_, loadLineScript(file), FailureMode::StopAtFirstFailure,
+        runLineScript(run_, loadLineScriptLogged(run_, file), FailureMode::StopAtFirstFailure,
                       [&](std::size_t index, const std::string&) {
                           run_.log("14 Release 9161 ...  " + file + "  " + std::to_string(index));
                       });
@@ -70,13 +72,13 @@ void ReferenceData::InsertCodigosBeneficioFiscal() {
 void ReferenceData::InsertCodigosBeneficioFiscalGO() {
     const std::string file = Origem_ + arquivos::kCodigoBenfGO;
     run_.unit("InsertCodigosBeneficioFiscalGO " + file,
-              [&] { runLineScript(run_, loadLineScript(file), FailureMode::StopAtFirstFailure); });
+              [&] { runLineScript(run_, loadLineScriptLogged(run_, file), FailureMode::StopAtFirstFailure); });
 }
 
 void ReferenceData::InsertCodigosBeneficioFiscalDF() {
     const std::string file = Origem_ + arquivos::kCodigoBenfDF;
     run_.unit("InsertCodigosBeneficioFiscalDF " + file,
-              [&] { runLineScript(run_, loadLineScript(file), FailureMode::StopAtFirstFailure); });
+              [&] { runLineScript(run_, loadLineScriptLogged(run_, file), FailureMode::StopAtFirstFailure); });
 }
 
 void ReferenceData::InsertNCM_SH() {
@@ -91,7 +93,8 @@ void ReferenceData::carregaNCM_SH(const std::string& file) {
     std::exception_ptr ilegivel;
     try {
         lines = loadLineScript(file);
-    } catch (const ScriptFileError&) {
+    } catch (const ScriptFileError& e) {
+        run_.log(scriptNotRunLine(e, file));
         ilegivel = std::current_exception();
     }
     if (!ilegivel) run_.guarded("DELETE FROM NCM_SH", "Limpando TabelaNCM-SH ... ");
@@ -109,12 +112,21 @@ void ReferenceData::InsertSQLNovaTabelaNCM2023() {
     const std::string file = Origem_ + arquivos::kNovaIbpt2023;
     run_.unit("InsertSQLNovaTabelaNCM2023 " + file, [&] {
         run_.log("14 Release 9161 carregando sql tabela NCM ...  " + file + "  ");
-        runLineScript(run_, loadLineScript(file), FailureMode::StopAtFirstFailure,
+        runLineScript(run_, loadLineScriptLogged(run_, file), FailureMode::StopAtFirstFailure,
                       [&](std::size_t index, const std::string&) {
                           run_.log("15 Release 9161 Insertando nova tabela NCM ...  " + file +
                                    "  " + std::to_string(index));
                       });
     });
+}
+
+bool ReferenceData::scriptLegivel(const std::string& nome) const {
+    try {
+        loadLineScript(Origem_ + nome);
+        return true;
+    } catch (const ScriptFileError&) {
+        return false;
+    }
 }
 
 std::string ReferenceData::FnAjustaMDeImportados() {
@@ -135,22 +147,42 @@ std::string ReferenceData::FnAtualizaTabelaIBPT(const std::string& aUF) {
     const std::string file =
         Origem_ + "/" + arquivos::kPastaIbpt + "/" + arquivos::kPrefixoIbpt + aUF + ".csv";
     run_.log("Arquivo: " + file);
-    IbptTable table;
-    if (!table.AbrirTabela(file)) return {};
-    // The whole file is checked before the state's rows go: a line the table would refuse
-    // keeps the old rows.
+    // First pass: the whole file is checked, line by line, before the state's rows go: a file
+    // that is not a table, or a line the table would refuse, keeps the old rows.
     const IbptLimits limites(run_);
-    for (const IbptItem& item : table.Itens())
-        if (auto problema = limites.problema(item); problema && item.Tabela != TabelaIbpt::LC116)
-            throw std::runtime_error("Arquivo: " + file + ": " + *problema);
-    // A state's rows are replaced, never appended to: a second import leaves no duplicates.
-    run_.execute("DELETE FROM IBPT WHERE UF = :UF", {{"UF", aUF}});
-    db::PreparedStatement insert(run_.connection().params(), kInsertIbpt);
-    for (const IbptItem& item : table.Itens()) {
-        if (item.Tabela == TabelaIbpt::LC116) continue;
-        run_.log(kInsertIbpt);
-        run_.sendOutside([&] { insert.execute(ibptParams(aUF, item)); });
+    const auto cabe = [&](const IbptItem& item) {
+        if (auto problema = limites.problema(item))
+            throw ScriptFileError("Arquivo: " + file + ": " + *problema);
+    };
+    std::size_t itens = 0, lc116 = 0;
+    const auto checa = [&](IbptItem&& item) {
+        ++itens;
+        if (item.Tabela == TabelaIbpt::LC116)
+            ++lc116;
+        else
+            cabe(item);
+    };
+    const std::size_t linhas = lerTabelaIbpt(file, checa).linhas;
+    if (itens == 0) {
+        run_.log(
+            fmt::format("{}: {} linha(s), nenhum item; linhas da tabela mantidas", aUF, linhas));
+        return {};
     }
+    // Second pass: the state's rows are replaced in one transaction, never appended to (a second
+    // import leaves no duplicates) and never left half loaded (a failure or a killed import
+    // leaves the old rows).
+    db::BulkTransaction transacao(run_.connection().params());
+    run_.sendOutside([&] { transacao.execute(kDeleteIbptUf, {{"UF", aUF}}); });
+    std::size_t gravados = 0;
+    lerTabelaIbpt(file, [&](IbptItem&& item) {
+        if (item.Tabela == TabelaIbpt::LC116) return;
+        cabe(item);  // the file may have changed since the first pass
+        run_.sendOutside([&] { transacao.execute(kInsertIbpt, ibptParams(aUF, item)); });
+        ++gravados;
+    });
+    transacao.commit();
+    run_.log(
+        fmt::format("{}: {} linha(s) gravada(s) ({} da LC 116 ignorada(s))", aUF, gravados, lc116));
     return {};
 }
 
@@ -164,7 +196,9 @@ void ReferenceData::reloadIbptTables() {
         } catch (const db::ConnectionLostError&) {
             throw;
         } catch (const std::exception& e) {
-            falhas += std::string(falhas.empty() ? "" : "\n") + uf + ": " + e.what();
+            const std::string motivo = text::escapeControl(e.what());
+            run_.log(std::string(uf) + ": recusado, linhas da tabela mantidas: " + motivo);
+            falhas += std::string(falhas.empty() ? "" : "\n") + uf + ": " + motivo;
         }
     }
     if (!falhas.empty())

@@ -38,6 +38,10 @@ public:
     // Runs "NovaIBPTAbr2023.sql", stopping at the first failing line.
     void InsertSQLNovaTabelaNCM2023();
 
+    // True when the release folder's script `nome` loads (loadLineScript): a loader's caller
+    // clears a table only when the script that refills it can be run.
+    bool scriptLegivel(const std::string& nome) const;
+
     // Marks as imported ('S') every MDE row whose key is among the purchase invoices. Not
     // guarded: the first failure raises. Always returns "".
     std::string FnAjustaMDeImportados();
@@ -46,13 +50,17 @@ public:
     std::string FnVerificaSeJaFoiImportada(const std::string& aChave, int IdMDe);
 
     // Imports Origem + "/IBPT/TabelaIBPT" + aUF + ".csv" into IBPT (NCM and NBS items only),
-    // replacing that state's rows when the file holds any item. The whole file is read and
-    // checked against IBPT's columns first: a missing file or a value the table would refuse
-    // raises with the state's rows untouched. A failing INSERT raises. Always returns "".
+    // replacing that state's rows in one transaction when the file holds any item. The file is
+    // streamed twice (never held whole): first checked as a table (ibpt_table.h) and against
+    // IBPT's columns, then loaded. A missing file, one that is not a table or a value the table
+    // would refuse raises ScriptFileError naming the file and the line, with the state's rows
+    // untouched; so does a failing INSERT (the transaction is rolled back). Logs one line per
+    // state with its counts. Always returns "".
     std::string FnAtualizaTabelaIBPT(const std::string& aUF);
     // Imports the 27 states in order, then shows "Atualizada com sucesso!". A state that fails
-    // keeps its rows and the others still import; then one error naming every failed state is
-    // raised instead of the box. A lost connection raises at once.
+    // keeps its rows, logs "<UF>: recusado, linhas da tabela mantidas: <reason>" and the others
+    // still import; then one error naming every failed state is raised instead of the box. A
+    // lost connection raises at once.
     void reloadIbptTables();
 
 private:

@@ -28,6 +28,9 @@ const char* const kSemConexaoIni =
     "Atualização interrompida, Arquivo de configuração do banco não encontrado: Conexao.ini";
 const char* const kSemConexaoBanco =
     "Atualização interrompida, Não foi possivel conectar com a base de dados!\rErro: ";
+const char* const kSemRegistroParametros =
+    "Atualização interrompida, a tabela PARAMETROS não tem registro: a build do banco não pode "
+    "ser lida";
 const char* const kConectando = "Realizando conexão com banco de dados Quor.FDB..";
 const char* const kNaoConcluida =
     "A atualização não foi concluída: a conexão com o banco de dados foi perdida. Ela continua "
@@ -171,6 +174,11 @@ bool UpdateRun::PodeAtualizar() {
     try {
         if (!travaBanco()) return false;
         const std::string build = FnPegaVersaoBuildNoBanco(runner_);
+        if (build.empty()) {
+            motivoRecusa_ = "a tabela PARAMETROS não tem registro";
+            caixaErro(op_, kSemRegistroParametros, true);
+            return false;
+        }
         aBuildNoBanco = StrToInt(build);
         if (!aplicaAtualizacaoPendente()) return false;
         bool resultado = false;

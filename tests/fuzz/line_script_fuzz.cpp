@@ -1,5 +1,7 @@
-// Fuzz target of the line-script reader: raw file bytes -> text decoding -> one statement a line.
+// Fuzz target of the line-script reader: raw file bytes -> text decoding -> one statement a line
+// -> accepted as a script or refused before anything runs.
 #include "fuzz_driver.h"
+#include "reference_data/script_text.h"
 #include "text/encoding.h"
 #include "text/lines.h"
 
@@ -32,5 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string expected = quor::fuzz::withLfLineEnds(text);
     if (!expected.empty() && expected.back() == '\n') expected.pop_back();
     if (joined != expected) fail("the lines do not give the text back");
+    // A script is refused exactly when it holds a NUL byte or no statement at all.
+    const auto problema = quor::release::problemaDoScript(lines);
+    const bool nul = text.find('\0') != std::string::npos;
+    const bool statement = joined.find_first_not_of(" \t\n") != std::string::npos;
+    if (problema.has_value() != (nul || !statement)) fail("script refused for the wrong reason");
     return 0;
 }

@@ -115,7 +115,12 @@ TEST(Configuracao, backup_time_limit_comes_from_the_agents_own_section) {
                                                 {"0", hours(8), true},
                                                 {"-5", hours(8), true},
                                                 {"2h", hours(8), true},
-                                                {"99999999", hours(8), true}}) {
+                                                {"99999999", hours(8), true},
+                                                {"", hours(8), true},
+                                                {"+5", hours(8), true},
+                                                {"5.0", hours(8), true},
+                                                {"14401", hours(8), true},
+                                                {"14400", hours(240), false}}) {
         quor::test::TempDir agent;
         fs::create_directories(agent / "R2");
         platform::IniFile ini(agent / "Conexao.ini");
@@ -126,6 +131,11 @@ TEST(Configuracao, backup_time_limit_comes_from_the_agents_own_section) {
         const std::string label = c.value ? c.value : "(absent)";
         EXPECT_EQ(vo->FLimiteBackup, c.expected) << label;
         EXPECT_EQ(!fs::is_empty(agent / "R2"), c.logged) << label;
+        if (c.logged)  // the message says what it takes
+            for (const auto& log : fs::directory_iterator(agent / "R2"))
+                EXPECT_NE(quor::test::slurp(log.path()).find("(minutos, de 1 a 14400)"),
+                          std::string::npos)
+                    << label;
     }
 }
 

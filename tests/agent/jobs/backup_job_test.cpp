@@ -11,6 +11,7 @@
 #include "agent/agent_fixture.h"
 #include "platform/process.h"
 #include "support/scoped_env.h"
+#include "support/scoped_mount.h"
 #include "support/tcp_proxy.h"
 #include "zip/zip_archive.h"
 
@@ -69,7 +70,8 @@ protected:
             options);
         EXPECT_EQ(result.exitCode, 0) << result.errorText;
         db::ConnectionParams params = agent.installation().connection;
-        params.database = quor::test::testDbHost() + "/" + quor::test::testDbPort() + ":" + restored.string();
+        params.database =
+            quor::test::testDbHost() + "/" + quor::test::testDbPort() + ":" + restored.string();
         params.charset = "UTF8";
         auto c = db::Connection::open(params);
         const auto name = c->scalar("SELECT FANTASIA FROM EMITENTE")->asString();
@@ -179,8 +181,9 @@ TEST_P(BackupFailureTest, failure_logs_its_line_and_keeps_the_previous_archive) 
     EXPECT_THAT(log, Not(Contains("backup concluido!")));
     EXPECT_EQ(readAll(archive()), "previous archive");
     EXPECT_EQ(fs::exists(backupFile()), c.fbkLeft);
-    EXPECT_THAT(errorFileLines(),
-                ElementsAre("2025-03-15 11:05:00 - Erro ao gerar backup: Operation aborted\r"));
+    // The error file says why too (the missing tool with its path), not only that it stopped.
+    EXPECT_THAT(errorFileLines(), ElementsAre(::testing::StartsWith(
+                                      "2025-03-15 11:05:00 - Erro ao gerar backup: " + expected)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,26 +221,7 @@ TEST_F(BackupJobTest, jobs_started_together_run_one_after_the_other) {
     EXPECT_EQ(zip::listZip(archive()).size(), 1u);
 }
 
-// A mount made by a test and always undone (detached, so a busy one goes too).
-class ScopedMount {
-public:
-    ScopedMount(const std::string& source, const fs::path& target, const char* type,
-                unsigned long flags, const char* options)
-        : target_(target) {
-        mounted_ = ::mount(source.c_str(), target.c_str(), type, flags, options) == 0;
-        error_ = mounted_ ? 0 : errno;
-    }
-    ~ScopedMount() {
-        if (mounted_) ::umount2(target_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    std::string error() const { return std::strerror(error_); }
-
-private:
-    fs::path target_;
-    bool mounted_ = false;
-    int error_ = 0;
-};
+using quor::test::ScopedMount;
 
 // Gone, or merely waiting to be reaped, within a few seconds (a kill is delivered when the
 // process is next scheduled).
@@ -266,7 +250,8 @@ TEST_F(BackupJobTest, a_tool_past_its_time_limit_is_ended_and_the_lock_released)
     EXPECT_EQ(readAll(archive()), "previous archive");
     EXPECT_FALSE(fs::exists(backupFile()));
     EXPECT_THAT(errorFileLines(),
-                ElementsAre("2025-03-15 11:05:00 - Erro ao gerar backup: Operation aborted\r"));
+                ElementsAre("2025-03-15 11:05:00 - Erro ao gerar backup: gbak.exe excedeu o tempo "
+                            "limite (1 s) e foi encerrado\r"));
     // What the tool started went with it.
     EXPECT_TRUE(processEnds(std::stoi(readAll(childPid))));
     // The lock is free: the next trigger runs at once.
@@ -285,10 +270,14 @@ TEST_F(BackupJobTest, full_disk_keeps_the_previous_archive_removes_the_partial_b
 
     EXPECT_EQ(readAll(archive()), "previous archive");
     EXPECT_FALSE(fs::exists(backupFile()));
-    // Logged once the partial backup had made room again.
-    EXPECT_EQ(agent.logMessages().back(), "gbak.exe finalizou com erro - código: 1");
+    // Logged once the partial backup had made room again, after the tool's own lines (its
+    // standard output among them) that say why.
+    const auto log = agent.logMessages();
+    EXPECT_EQ(log.back(), "gbak.exe finalizou com erro - código: 1");
+    EXPECT_THAT(log, Contains(::testing::StartsWith("gbak.exe: ")));
     EXPECT_THAT(errorFileLines(),
-                ElementsAre("2025-03-15 11:05:00 - Erro ao gerar backup: Operation aborted\r"));
+                ElementsAre("2025-03-15 11:05:00 - Erro ao gerar backup: gbak.exe finalizou com "
+                            "erro - código: 1\r"));
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(agent.r2()))
         left.push_back(entry.path().filename().string());
@@ -350,7 +339,9 @@ TEST_F(BackupJobTest, a_bad_new_archive_is_discarded_and_the_previous_one_kept) 
                                           c.reason))
             << c.name;
         EXPECT_THAT(errorFileLines(),
-                    ElementsAre("2025-03-15 11:05:00 - Erro ao gerar backup: Operation aborted\r"))
+                    ElementsAre(::testing::StartsWith(
+                        "2025-03-15 11:05:00 - Erro ao gerar backup: backup descartado na "
+                        "conferência, o anterior foi mantido: ")))
             << c.name;
         // Nothing half-written is left beside the archive.
         for (const auto& entry : fs::directory_iterator(agent.r2()))
@@ -393,7 +384,8 @@ TEST(BackupJobAccents, a_database_under_a_folder_named_with_accents_backs_up) {
     fs::create_symlink("/usr/bin/gbak", agent.dir() / "gbak");
     // The backup tool is started where the environment names no UTF-8 locale.
     const quor::test::ScopedEnv cLocale("LC_ALL", "C");
-    EXPECT_EQ(TBackupIntegraCorvaneController::GeraBackupDBIntegra(), BackupOutcome::ArchiveWritten);
+    EXPECT_EQ(TBackupIntegraCorvaneController::GeraBackupDBIntegra(),
+              BackupOutcome::ArchiveWritten);
     EXPECT_THAT(agent.logMessages(), Contains("backup concluido!"));
     EXPECT_EQ(zip::listZip(agent.r2() / "CopiaSeguranca_sab_Quor.zip").size(), 1u);
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "agent/agent_fixture.h"
 #include "zip/zip_archive.h"
 
@@ -237,6 +239,82 @@ TEST_F(EnvioMensalTest, an_archive_that_cannot_be_written_leaves_the_period_unre
     EXPECT_THAT(log, Contains("ERRO: Erro ao gerar arquivo mensal de XML!"));
     EXPECT_EQ(log.back(), "Arquivo mensal de XML incompleto: periodo 032025 não registrado");
     EXPECT_TRUE(agent.connect()->scalar("SELECT ENVIO_XML FROM PARAMETROS")->isNull());
+}
+
+// A document folder that cannot be read is a line of its own, its archive is left as it was, and
+// the period is not recorded; the other folder is still archived.
+TEST_F(EnvioMensalTest, a_missing_xml_folder_keeps_its_archive_and_leaves_the_period_unrecorded) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> breakFolder;
+    };
+    const Case cases[] = {
+        {"missing", [](const fs::path& dir) { fs::remove_all(dir); }},
+        {"a plain file",
+         [](const fs::path& dir) {
+             fs::remove_all(dir);
+             writeAll(dir, "not a folder");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        agent.connect()->execute("DELETE FROM NFE");
+        agent.clock().set(makeDateTime(2025, 4, 3, 8, 0, 0));
+        fs::remove_all(nfeDir());
+        fs::create_directories(nfeDir());
+        addNfce("NFCE", 1, key(1), "2025-03-02");
+        for (int n = 21; n <= 23; ++n) addNfe(n, key(n), "2025-03-05");
+        ASSERT_EQ(X::executaEnvioMensal(), ResultadoEnvioMensal::Registrado);
+        setEnvioXml("022025");
+        const std::string before = readAll(nfeArchive());
+
+        c.breakFolder(nfeDir());
+        EXPECT_EQ(X::executaEnvioMensal(), ResultadoEnvioMensal::Incompleto);
+
+        EXPECT_EQ(readAll(nfeArchive()), before);  // its 3 documents kept
+        EXPECT_THAT(entryNames(nfceArchive()), ElementsAre(key(1) + "-nfe.xml"));
+        const auto log = agent.logMessages();
+        EXPECT_THAT(log, Contains("Pasta de XML não encontrada: " + nfeDir().string()));
+        EXPECT_EQ(log.back(), "Arquivo mensal de XML incompleto: periodo 032025 não registrado");
+        EXPECT_EQ(envioXml(), "022025");
+        agent.connect()->execute("DELETE FROM NFCE");
+        fs::remove_all(nfeDir());
+    }
+}
+
+// A rebuild that finds fewer documents than the archive in place holds (XML files deleted since,
+// a restored older database) keeps the archive unless the operator asks for the replacement.
+TEST_F(EnvioMensalTest, an_archive_is_replaced_by_one_with_fewer_documents_only_when_forced) {
+    agent.clock().set(makeDateTime(2025, 4, 3, 8, 0, 0));
+    for (int n = 21; n <= 23; ++n) addNfe(n, key(n), "2025-03-05");
+    ASSERT_EQ(X::executaEnvioMensal(), ResultadoEnvioMensal::Registrado);
+    setEnvioXml("022025");
+    fs::remove(nfeDir() / (key(22) + "-nfe.xml"));
+
+    EXPECT_EQ(X::executaEnvioMensal(), ResultadoEnvioMensal::Incompleto);
+    EXPECT_EQ(entryNames(nfeArchive()).size(), 3u);
+    EXPECT_THAT(agent.logMessages(),
+                Contains("Arquivo mantido: " + nfeArchive().string() +
+                         " tem 3 XML(s) e o novo teria 2 (use --force para substituir)"));
+    EXPECT_EQ(envioXml(), "022025");
+
+    EXPECT_EQ(X::executaEnvioMensal(/*substituirMaior=*/true), ResultadoEnvioMensal::Registrado);
+    EXPECT_THAT(entryNames(nfeArchive()), ElementsAre(key(21) + "-nfe.xml", key(23) + "-nfe.xml"));
+    EXPECT_EQ(envioXml(), "032025");
+    // The same number of documents, or more, replaces it without asking.
+    addNfe(24, key(24), "2025-03-06");
+    EXPECT_EQ(X::executaEnvioMensal(), ResultadoEnvioMensal::Registrado);
+    EXPECT_EQ(entryNames(nfeArchive()).size(), 3u);
+}
+
+// Without a PARAMETROS row the period could never be recorded: nothing is built and it says so.
+TEST_F(EnvioMensalTest, without_a_parametros_row_nothing_is_built_and_it_raises) {
+    agent.clock().set(makeDateTime(2025, 4, 3, 8, 0, 0));
+    addNfe(21, key(21), "2025-03-05");
+    agent.connect()->execute("DELETE FROM PARAMETROS");
+    EXPECT_THROW(X::executaEnvioMensal(), AgentError);
+    EXPECT_FALSE(fs::exists(nfeArchive()));
+    EXPECT_THAT(agent.logMessages(), Contains("ERRO: Erro ao consultar periodo de envio de XML!"));
 }
 
 // An access key is a value from the database: one with a line break must not forge a log line.

@@ -6,7 +6,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "agent/agent_fixture.h"
@@ -143,9 +145,46 @@ INSTANTIATE_TEST_SUITE_P(
         SilentExitCase{"backup_tool_missing", "gbak.exe não encontrado: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A damaged Conexao.ini is named by its setting, and the backup tool never starts (on an empty
+// path it would back up a folder).
+TEST_F(HeadlessTest, a_damaged_conexao_ini_is_named_and_never_starts_the_tool) {
+    const auto ran = agent.root() / "gbak-ran";
+    test::writeAll(agent.dir() / "gbak", "#!/bin/sh\ntouch \"" + ran.string() + "\"\nexit 1\n",
+                   fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    const std::string database = (agent.dir() / "Quor.fdb").string();
+    std::string binary(512, '\0');
+    for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 29 % 256);
+    const struct {
+        const char* what;
+        std::function<void()> write;
+        std::string said;
+    } cases[] = {
+        {"empty", [&] { test::writeAll(agent.dir() / "Conexao.ini", ""); },
+         "CONEXAO/RETAGUARDA está vazio"},
+        {"binary", [&] { test::writeAll(agent.dir() / "Conexao.ini", binary); },
+         "CONEXAO/RETAGUARDA está vazio"},
+        {"port abc", [&] { agent.writeIni("127.0.0.1", database, "abc"); },
+         "CONEXAO/PORTA inválida: \"ABC\" (um número de 1 a 65535)"},
+        {"port -1", [&] { agent.writeIni("127.0.0.1", database, "-1"); },
+         "CONEXAO/PORTA inválida: \"-1\""},
+        {"port 1e23", [&] { agent.writeIni("127.0.0.1", database, "1e23"); },
+         "CONEXAO/PORTA inválida: \"1E23\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        const auto errors = agent.root() / "erros.txt";
+        EXPECT_EQ(waitFor(spawnAgent(agent.dir(), {"--no-gui", "--backup-now"}, output(), errors)),
+                  1);
+        EXPECT_THAT(readAll(errors), HasSubstr("backup não iniciado: Conexao.ini: " + c.said));
+        EXPECT_FALSE(fs::exists(ran));
+        EXPECT_TRUE(backupArchives().empty());
+    }
+}
+
 struct StatusCase {
     const char* name;
-    int archiveAgeHours;  // -1: no archive; -2: R2 is not a readable folder
+    int archiveAgeHours;  // -1: no archive; -2: R2 is not a readable folder; below: in the future
     std::vector<std::string> extraArgs;
     int exitCode;
     const char* firstLine;  // how standard output starts
@@ -158,7 +197,7 @@ TEST_P(StatusTest, status_line_and_exit_code_follow_the_newest_backup) {
     if (c.archiveAgeHours == -2) {
         fs::remove_all(agent.r2());
         test::writeAll(agent.r2(), "not a folder");
-    } else if (c.archiveAgeHours >= 0) {
+    } else if (c.archiveAgeHours >= 0 || c.archiveAgeHours < -2) {
         test::writeAll(agent.r2() / "CopiaSeguranca_seg_Quor.zip", "older archive");
         fs::last_write_time(agent.r2() / "CopiaSeguranca_seg_Quor.zip",
                             fs::file_time_type::clock::now() - std::chrono::hours(200));
@@ -177,10 +216,12 @@ TEST_P(StatusTest, status_line_and_exit_code_follow_the_newest_backup) {
     EXPECT_EQ(waitFor(spawnAgent(agent.dir(), args, output(), errors)), c.exitCode);
     const std::string out = readAll(output());
     EXPECT_TRUE(out.starts_with(c.firstLine)) << out;
-    if (c.archiveAgeHours >= 0) {
+    if (c.archiveAgeHours >= 0 || c.archiveAgeHours < -2) {
         EXPECT_THAT(out, HasSubstr("\nÚltima falha: 2025-03-10 11:00:00 - Erro ao gerar backup: "
                                    "Operation aborted\n"));
         EXPECT_THAT(out, HasSubstr("\nÚltimo período de XML arquivado: 03/2025\n"));
+        // What the database holds is said beside what the archives' names suggest.
+        EXPECT_THAT(out, HasSubstr("\nPeríodo de XML registrado no banco: nenhum\n"));
     }
 }
 
@@ -200,13 +241,28 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "OK - último backup há 30h01min "},
         StatusCase{"no_backup", -1, {}, 2, "CRITICAL - nenhum backup em "},
+        StatusCase{"backup_dated_in_the_future",
+                   -24 * 170,
+                   {},
+                   1,
+                   "WARNING - último backup com data no futuro: "},
         StatusCase{"unreadable_folder", -2, {}, 3, "UNKNOWN - estado dos backups ilegível: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HeadlessTest, usage_errors_of_status_exit_64) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--max-age", "5"}, {"--status", "--max-age", "0"}, {"--status", "--backup-now"}})
-        EXPECT_EQ(run(args), 64) << args.back();
+// Without --status a usage error is 64; with it a monitoring tool gets one status line and 3.
+TEST_F(HeadlessTest, usage_errors_of_status_print_one_unknown_line_and_exit_3) {
+    EXPECT_EQ(run({"--max-age", "5"}), 64);
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--status", "--max-age", "0"},
+                                                                  {"--status", "--max-age", "abc"},
+                                                                  {"--status", "--backup-now"},
+                                                                  {"--status", "--verify"},
+                                                                  {"--status", "--bogus"}}) {
+        const auto errors = agent.root() / "erros.txt";
+        EXPECT_EQ(waitFor(spawnAgent(agent.dir(), args, output(), errors)), 3) << args.back();
+        const std::string out = readAll(output());
+        EXPECT_TRUE(out.starts_with("UNKNOWN - uso inválido: ")) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
 }
 
 // The weekday archive a real backup leaves, restored into a scratch database; then the same
@@ -237,6 +293,20 @@ TEST_F(HeadlessTest, verify_restores_a_real_backup_and_fails_clearly_on_a_trunca
     // No scratch database or folder is left behind.
     for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
         EXPECT_FALSE(e.path().filename().string().starts_with("cofrex-restauracao-")) << e.path();
+}
+
+// With nothing to verify it names what it looked for and where; without the tool, the tool.
+TEST_F(HeadlessTest, verify_names_what_it_looked_for_and_the_missing_tool) {
+    const std::string lookedFor = (agent.r2() / "CopiaSeguranca_*_Quor.zip").string();
+    const auto errors = agent.root() / "erros.txt";
+    EXPECT_EQ(waitFor(spawnAgent(agent.dir(), {"--verify"}, output(), errors)), 1);
+    EXPECT_THAT(readAll(errors), HasSubstr("Teste de restauracao falhou: " + lookedFor + "\r\n"));
+    EXPECT_THAT(readAll(errors), HasSubstr("nenhum arquivo de backup encontrado: " + lookedFor));
+
+    test::writeAll(agent.r2() / "CopiaSeguranca_seg_Quor.zip", "x");
+    EXPECT_EQ(waitFor(spawnAgent(agent.dir(), {"--verify"}, output(), errors)), 1);
+    EXPECT_THAT(readAll(errors),
+                HasSubstr("gbak.exe não encontrado: " + (agent.dir() / "gbak").string()));
 }
 
 // With the database down the tool's own error lines say why, on standard error and in the log;
@@ -289,6 +359,9 @@ TEST_F(HeadlessTest, two_agents_never_write_the_backup_at_once) {
 }
 
 TEST_F(HeadlessTest, archive_now_builds_and_records_the_previous_month) {
+    // The issuers' XML folders; without them the period is not recorded (see below).
+    fs::create_directories(agent.dir() / "XML_NFCe");
+    fs::create_directories(agent.dir() / "XML");
     EXPECT_EQ(run({"--no-gui", "--archive-now"}), 0);
     const auto periodo = periodoAnterior(dateOf(SystemClock().now()));
     EXPECT_EQ(agent.connect()->scalar("SELECT ENVIO_XML FROM PARAMETROS")->asString(),
@@ -297,6 +370,26 @@ TEST_F(HeadlessTest, archive_now_builds_and_records_the_previous_month) {
     for (const auto& e : fs::directory_iterator(agent.r2()))
         nfceArchive |= e.path().filename().string().starts_with("XML_NFCe_");
     EXPECT_TRUE(nfceArchive);
+}
+
+// A missing XML folder, and a PARAMETROS table without its row: said, exit 1, nothing recorded.
+TEST_F(HeadlessTest, archive_now_exits_1_when_a_folder_or_the_parametros_row_is_missing) {
+    fs::create_directories(agent.dir() / "XML_NFCe");
+    const auto errors = agent.root() / "erros.txt";
+    EXPECT_EQ(waitFor(spawnAgent(agent.dir(), {"--no-gui", "--archive-now"}, output(), errors)), 1);
+    EXPECT_THAT(readAll(errors),
+                HasSubstr("Pasta de XML não encontrada: " + (agent.dir() / "XML").string()));
+    EXPECT_TRUE(agent.connect()->scalar("SELECT ENVIO_XML FROM PARAMETROS")->isNull());
+
+    fs::create_directories(agent.dir() / "XML");
+    agent.connect()->execute("DELETE FROM PARAMETROS");
+    EXPECT_EQ(waitFor(spawnAgent(agent.dir(), {"--no-gui", "--archive-now"}, output(), errors)), 1);
+    EXPECT_THAT(readAll(errors), HasSubstr("PARAMETROS não tem registro"));
+}
+
+// --force asks only with --archive-now.
+TEST_F(HeadlessTest, force_without_archive_now_is_a_usage_error) {
+    EXPECT_EQ(run({"--no-gui", "--force"}), 64);
 }
 
 // On days 1 to 5 the update fails, later the check: either way the run fails.

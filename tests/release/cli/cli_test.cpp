@@ -115,11 +115,10 @@ const PreCheckCase kPreChecks[] = {
      9150,
      Setup::EmptyParametros,
      2,
-     {kConectando, kFim,
-      "ATUALIZAÇÃO RECUSADA: não foi possível conectar com a base de dados: '' is not a valid "
-      "integer value"},
-     {"Erro: Atualização interrompida, Não foi possivel conectar com a base de dados!",
-      "Erro: '' is not a valid integer value", kRecusa, "Build atual: 0"}},
+     {kConectando, kFim, "ATUALIZAÇÃO RECUSADA: a tabela PARAMETROS não tem registro"},
+     {"Erro: Atualização interrompida, a tabela PARAMETROS não tem registro: a build do banco "
+      "não pode ser lida",
+      kRecusa, "Build atual: 0"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlessPreCheck,

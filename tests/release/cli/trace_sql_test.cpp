@@ -10,6 +10,7 @@
 #include "../update_run/update_run_fixture.h"
 #include "platform/process.h"
 #include "release_process.h"
+#include "support/scoped_mount.h"
 #include "support/text_file.h"
 #include "text/encoding.h"
 
@@ -78,6 +79,31 @@ TEST(TraceSql, a_trace_file_that_cannot_be_written_is_a_usage_error) {
     EXPECT_EQ(r.errLines(), std::vector<std::string>{"Release: cannot write the statement trace " +
                                                      file + ": No such file or directory"});
     EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+// A trace cut short by a full disk is said on standard error and fails the run; the update it
+// traced is recorded all the same.
+TEST(TraceSql, a_trace_cut_short_by_a_full_disk_fails_the_run) {
+    Installation inst(9174);
+    const fs::path disk = inst.dir / "disco";
+    fs::create_directories(disk);
+    quor::test::ScopedMount full("tmpfs", disk, "tmpfs", 0, "size=8k,mode=0777");
+    if (!full.mounted()) GTEST_SKIP() << "mounting is not permitted here: " << full.error();
+    {
+        // Filled up: the trace file can be created, not written.
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(1024, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())).flush()) {
+        }
+    }
+    const fs::path trace = disk / "trace.sql";
+    const Captured r =
+        runRelease({"--no-gui", "--no-backup", "--install-dir", inst.installDir(), "--release-dir",
+                    inst.releaseDir(), "--trace-sql", trace.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.errLines().back(), "Release: the statement trace " + trace.string() +
+                                       " is incomplete: No space left on device");
+    EXPECT_EQ(inst.storedBuild(), 9175);
 }
 
 }  // namespace

@@ -43,6 +43,41 @@ TEST(ConectaRetaguarda, missing_port_leaves_nothing_between_slash_and_colon) {
     EXPECT_EQ(data.databaseName(), quor::test::testDbHost() + "/:" + inst.sample.database.string());
 }
 
+// A setting that cannot work is named as the setting, before the client library turns it into
+// a misleading text (a port blamed on the host, an empty path as a file named "").
+TEST(ConectaRetaguarda, a_setting_that_cannot_work_is_named) {
+    Installation inst(9150);
+    const struct {
+        const char* key;
+        const char* value;
+        std::string said;
+    } cases[] = {
+        {"PORTA", "abc", "Conexao.ini: CONEXAO/PORTA inválida: \"ABC\" (um número de 1 a 65535)"},
+        {"PORTA", "-1", "Conexao.ini: CONEXAO/PORTA inválida: \"-1\" (um número de 1 a 65535)"},
+        {"PORTA", "1e23", "Conexao.ini: CONEXAO/PORTA inválida: \"1E23\" (um número de 1 a 65535)"},
+        {"PORTA", "70000",
+         "Conexao.ini: CONEXAO/PORTA inválida: \"70000\" (um número de 1 a 65535)"},
+        {"RETAGUARDA", "",
+         "Conexao.ini: CONEXAO/RETAGUARDA está vazio (o caminho do banco de dados)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        const std::string saved =
+            platform::IniFile(inst.sample.installDir / "Conexao.ini").read("CONEXAO", c.key);
+        writeConexao(inst, c.key, c.value);
+        RecordingOperator op;
+        TFDataModule data;
+        EXPECT_FALSE(data.ConectaRetaguarda(destino(inst), op));
+        try {
+            data.ConexaoRetaguarda();
+            ADD_FAILURE() << "connected";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), c.said);
+        }
+        writeConexao(inst, c.key, saved);
+    }
+}
+
 TEST(ConectaRetaguarda, missing_conexao_ini_says_so_and_leaves_no_connection) {
     quor::test::TempDir dir;
     RecordingOperator op;

@@ -1,5 +1,6 @@
 // The IBPT CSV reader on hand-made lines and on real tables as IBPT publishes them.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -62,20 +63,18 @@ TEST(IbptFields, a_rate_that_is_not_a_plain_number_reads_zero) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(release::rateOrZero(c.text), c.value) << c.text;
 }
 
-TEST(IbptCsv, skips_the_header_and_counts_lines_that_are_not_items) {
+TEST(IbptCsv, skips_the_header_blank_lines_and_records_without_a_table_kind) {
     const std::string text =
         kHeader +
         "0101210012;01;0;\"Cavalos\";13.45;15.45;20.00;0.00;20/04/2023;31/05/2023;K;V;F\n"
-        "01012100;;0;\"too few fields\";1;2;3;4;;;;\n"
-        "01012100;;0;\"too many\";1;2;3;4;;;;;;\n"
         "01012100;;;\"empty kind\";1;2;3;4;;;;;\n"
-        "01012100;;7;\"unknown kind\";1;2;3;4;;;;;\n"
         "\n"
         "0101;;2;\"LC 116\";x;;1;2;;;;;\n"
-        "123456789;;1;\"NBS\";;;;;;;;;\n";
+        "123456789;;1;\"NBS\";;;;;;;;;\n"
+        "  \n";
     const auto csv = parseIbptCsv(text);
     ASSERT_EQ(csv.itens.size(), 3u);
-    EXPECT_EQ(csv.linhasIgnoradas, 5u);
+    EXPECT_EQ(csv.linhasIgnoradas, 3u);
     const auto& ncm = csv.itens[0];
     EXPECT_EQ(ncm.Codigo, "0101210012");
     EXPECT_EQ(ncm.Excecao, "01");
@@ -89,7 +88,62 @@ TEST(IbptCsv, skips_the_header_and_counts_lines_that_are_not_items) {
     EXPECT_DOUBLE_EQ(csv.itens[1].NacionalFederal, 0.0);
     EXPECT_EQ(csv.itens[2].Tabela, TabelaIbpt::NBS);
     EXPECT_TRUE(parseIbptCsv(kHeader).itens.empty());
-    EXPECT_TRUE(parseIbptCsv("").itens.empty());
+}
+
+// A file that is not a table is refused whole, naming the line and why.
+TEST(IbptCsv, a_file_that_is_not_a_table_is_refused_naming_the_line) {
+    const std::string good = "01012100;;0;\"a\";1;2;3;4;;;;;\n";
+    std::string binary(4096, '\0');
+    for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 37 % 256);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", "", "arquivo vazio"},
+        {"binary", binary, "linha 1 (cabeçalho): byte de controle 0x00: o arquivo não é texto"},
+        {"one huge line", std::string(200000, 'x'),
+         "linha 1 (cabeçalho): mais de 65536 bytes sem quebra de linha"},
+        {"huge record", kHeader + good + std::string(70000, ';'),
+         "linha 3: mais de 65536 bytes sem quebra de linha"},
+        {"header of one field", "codigo\n" + good, "linha 1 (cabeçalho): 1 campo(s), esperados 13"},
+        {"12 fields", kHeader + good + "01012100;;0;\"a\";1;2;3;4;;;;\n" + good,
+         "linha 3: 12 campo(s), esperados 13"},
+        {"14 fields on the last line without a break", kHeader + good + good + "1;;0;a;;;;;;;;;;",
+         "linha 4: 14 campo(s), esperados 13"},
+        {"unknown table kind", kHeader + "01012100;;7;\"a\";1;2;3;4;;;;;\r\n",
+         "linha 2: tipo de tabela desconhecido: \"7\""},
+        {"NUL inside a record", kHeader + std::string("01;;0;\"a\0\";1;2;3;4;;;;;\n", 25),
+         "linha 2: byte de controle 0x00: o arquivo não é texto"},
+        {"UTF-16", "\xFF\xFE" + std::string("c\0o\0d\0", 6),
+         "linha 1 (cabeçalho): texto UTF-16; a tabela é lida em Windows-1252 ou UTF-8"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseIbptCsv(c.bytes);
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const release::IbptTableError& e) {
+            EXPECT_EQ(std::string(e.what()), c.reason) << c.what;
+        }
+    }
+}
+
+// Streamed in pieces of any size, a file reads as it does whole: a CR LF or the byte-order mark
+// split between two reads changes nothing.
+TEST(IbptCsv, pieces_of_any_size_read_as_the_whole_file) {
+    const std::string bytes = "\xEF\xBB\xBF" + kHeader + "01;;0;\"a\";1;2;3;4;;;;;\r\n" +
+                              "02;;1;\"b\";1;2;3;4;;;;;\r\n\r\n";
+    for (std::size_t piece = 1; piece <= bytes.size(); ++piece) {
+        std::vector<std::string> codes;
+        release::IbptCsvReader reader(
+            [&codes](release::IbptItem&& i) { codes.push_back(i.Codigo); });
+        for (std::size_t at = 0; at < bytes.size(); at += piece)
+            reader.feed(std::string_view(bytes).substr(at, piece));
+        reader.finish();
+        EXPECT_EQ(codes, (std::vector<std::string>{"01", "02"})) << piece;
+        EXPECT_EQ(reader.linhas(), 4u) << piece;
+    }
 }
 
 // A real table: every record is an item whatever the line ends, and the Windows-1252 0x85 (an
@@ -126,9 +180,32 @@ TEST(IbptCsv, real_state_table_reads_every_record_with_lf_or_crlf) {
 TEST(IbptCsv, missing_file_raises_and_a_header_only_file_holds_no_item) {
     TempDir dir;
     IbptTable table;
-    EXPECT_THROW(table.AbrirTabela((dir / "TabelaIBPTAC.csv").string()), release::ScriptFileError);
+    EXPECT_THROW(table.AbrirTabela((dir / "TabelaIBPTAC.csv").string()),
+                 release::MissingScriptError);
     std::ofstream((dir / "empty.csv").string(), std::ios::binary) << kHeader;
     EXPECT_FALSE(table.AbrirTabela((dir / "empty.csv").string()));
+}
+
+// Only a regular file is read: a pipe (which would wait for a writer for ever), a device or a
+// folder is refused at once, naming it.
+TEST(IbptCsv, what_is_not_a_regular_file_is_refused_at_once) {
+    TempDir dir;
+    const auto pipe = (dir / "TabelaIBPTSP.csv").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* kind;
+    } cases[] = {
+        {pipe, "a named pipe"}, {"/dev/zero", "a device"}, {dir.path().string(), "a folder"}};
+    for (const auto& c : cases) {
+        try {
+            release::lerTabelaIbpt(c.path, [](release::IbptItem&&) {});
+            ADD_FAILURE() << c.path << ": read";
+        } catch (const release::ScriptFileError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.path));
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.kind));
+        }
+    }
 }
 
 }  // namespace

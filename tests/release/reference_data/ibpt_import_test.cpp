@@ -1,6 +1,7 @@
 // The IBPT import of FnAtualizaTabelaIBPT and reloadIbptTables on the real server, and the headless
 // import of an installation.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,10 +21,6 @@ using ::testing::HasSubstr;
 const std::string kHeader =
     "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;"
     "vigenciainicio;vigenciafim;chave;versao;fonte\r\n";
-const std::string kInsert =
-    "INSERT INTO IBPT (UF, NCM, EX, TABELA, DESCRICAO, NACIONAL, IMPORTADO, ESTADUAL, "
-    "MUNICIPAL) VALUES (:UF, :NCM, :EX, :TABELA, :DESCRICAO, :NACIONAL, :IMPORTADO, :ESTADUAL, "
-    ":MUNICIPAL)";
 
 std::string record(const std::string& code, const std::string& kind, const std::string& text) {
     return code + ";;" + kind + ";\"" + text +
@@ -41,12 +38,13 @@ protected:
     }
 };
 
-TEST_F(IbptImport, stores_ncm_and_nbs_items_and_skips_lc116_without_a_log_line) {
+TEST_F(IbptImport, stores_ncm_and_nbs_items_skips_lc116_and_logs_the_states_counts) {
     writeState("SP", record("0101210012", "0", "Cavalos \x85 \x93puros\x94") +
                          record("0101", "2", "Servico LC 116") +
                          "123456789;02;1;\"Servico NBS\";1.5;x;3.25;4.125;;;;;\r\n");
     EXPECT_EQ(reference.FnAtualizaTabelaIBPT("SP"), "");
-    EXPECT_THAT(op.lines, ElementsAre("Arquivo: " + fileOf("SP"), kInsert, kInsert));
+    EXPECT_THAT(op.lines, ElementsAre("Arquivo: " + fileOf("SP"),
+                                      "SP: 2 linha(s) gravada(s) (1 da LC 116 ignorada(s))"));
     const auto rows = db().query(
         "SELECT UF, NCM, EX, TABELA, DESCRICAO, NACIONAL, IMPORTADO, ESTADUAL, MUNICIPAL, ID "
         "FROM IBPT ORDER BY TABELA");
@@ -81,18 +79,92 @@ TEST_F(IbptImport, second_import_of_a_state_replaces_its_rows_and_keeps_other_st
 TEST_F(IbptImport, a_file_without_items_writes_nothing_and_keeps_the_states_rows) {
     writeState("SP", record("01012100", "0", "a"));
     reference.FnAtualizaTabelaIBPT("SP");
-    writeState("SP", record("0101", "2", "only LC 116") + "broken;line\r\n");
+    writeState("SP", "");  // the header alone
     op.lines.clear();
     reference.FnAtualizaTabelaIBPT("SP");
-    EXPECT_EQ(rowsOf("SP"), 0);  // an LC 116 item is an item: the state is replaced by nothing
-    writeState("SP", "");
+    EXPECT_EQ(rowsOf("SP"), 1);
+    EXPECT_THAT(op.lines, ElementsAre("Arquivo: " + fileOf("SP"),
+                                      "SP: 1 linha(s), nenhum item; linhas da tabela mantidas"));
+    writeState("SP", record("0101", "2", "only LC 116"));
     reference.FnAtualizaTabelaIBPT("SP");
-    EXPECT_EQ(rowsOf("SP"), 0);
-    writeState("RJ", record("01012100", "0", "a"));
-    reference.FnAtualizaTabelaIBPT("RJ");
-    writeState("RJ", "broken;line\r\n");
-    reference.FnAtualizaTabelaIBPT("RJ");
-    EXPECT_EQ(rowsOf("RJ"), 1);
+    EXPECT_EQ(rowsOf("SP"), 0);  // an LC 116 item is an item: the state is replaced by nothing
+}
+
+// Whatever is wrong with a state's file, the whole file is refused with the line and the reason,
+// the state keeps its rows, and the other states still import.
+TEST_F(IbptImport, a_file_that_is_not_a_table_keeps_the_states_rows_and_says_why) {
+    std::string binary(1 << 20, '\0');
+    for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 131 % 251);
+    std::string thirds;
+    for (int i = 0; i < 300; ++i) {
+        const std::string code = std::to_string(10000000 + i);
+        thirds += i % 3 == 1   ? code + ";;0;\"x\";1;2;3;4;;;;\r\n"    // 12 fields
+                  : i % 3 == 2 ? code + ";;0;\"x\";1;2;3;4;;;;;;\r\n"  // 14 fields
+                               : record(code, "0", "x");
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;  // the whole file
+        const char* said;
+    };
+    const Case cases[] = {
+        {"wrong field counts", kHeader + thirds, "linha 3: 12 campo(s), esperados 13"},
+        {"binary", binary, "linha 1 (cabeçalho): byte de controle 0x00: o arquivo não é texto"},
+        {"empty", "", "arquivo vazio"},
+        {"one huge line", std::string(3 << 20, 'x'),
+         "linha 1 (cabeçalho): mais de 65536 bytes sem quebra de linha"},
+    };
+    writeState("RJ", record("01012100", "0", "rj"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute("DELETE FROM IBPT");
+        db().execute("INSERT INTO IBPT (UF, NCM, DESCRICAO) VALUES ('SP', '99999999', 'old')");
+        writeRelease("IBPT/TabelaIBPTSP.csv", c.bytes);
+        op.lines.clear();
+        try {
+            reference.FnAtualizaTabelaIBPT("SP");
+            ADD_FAILURE() << "accepted";
+        } catch (const release::ScriptFileError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Arquivo: " + fileOf("SP") + ": não é uma tabela IBPT: " + c.said);
+        }
+        EXPECT_THAT(column("SELECT NCM || DESCRICAO FROM IBPT WHERE UF = 'SP'"),
+                    ElementsAre("99999999old"));
+        EXPECT_THAT(op.lines, ElementsAre("Arquivo: " + fileOf("SP")));
+        reference.FnAtualizaTabelaIBPT("RJ");
+        EXPECT_EQ(rowsOf("RJ"), 1);
+    }
+}
+
+// A named pipe where a state's file should be is refused at once, never waited on.
+TEST_F(IbptImport, a_pipe_in_place_of_a_file_is_refused_at_once) {
+    db().execute("INSERT INTO IBPT (UF, NCM, DESCRICAO) VALUES ('SP', '99999999', 'old')");
+    std::filesystem::create_directories(releaseDir / "IBPT");
+    ASSERT_EQ(::mkfifo(fileOf("SP").c_str(), 0600), 0);
+    try {
+        reference.FnAtualizaTabelaIBPT("SP");
+        ADD_FAILURE() << "read";
+    } catch (const release::ScriptFileError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(fileOf("SP")));
+        EXPECT_THAT(e.what(), HasSubstr("a named pipe"));
+    }
+    EXPECT_EQ(rowsOf("SP"), 1);
+}
+
+// The state's rows are deleted and loaded in one transaction: a load that fails half way (here an
+// insert the database refuses at the 200th row) leaves the state as it was.
+TEST_F(IbptImport, a_load_that_fails_half_way_leaves_the_state_as_it_was) {
+    db().execute("CREATE EXCEPTION IBPT_RECUSADA 'linha recusada'");
+    db().execute(
+        "CREATE TRIGGER IBPT_FALHA FOR IBPT BEFORE INSERT POSITION 10 AS BEGIN "
+        "IF (NEW.DESCRICAO = 'boom') THEN EXCEPTION IBPT_RECUSADA; END");
+    db().execute("INSERT INTO IBPT (UF, NCM, DESCRICAO) VALUES ('SP', '99999999', 'old')");
+    std::string records;
+    for (int i = 0; i < 400; ++i)
+        records += record(std::to_string(10000000 + i), "0", i == 199 ? "boom" : "new");
+    writeState("SP", records);
+    EXPECT_THROW(reference.FnAtualizaTabelaIBPT("SP"), db::DbError);
+    EXPECT_THAT(column("SELECT NCM || DESCRICAO FROM IBPT"), ElementsAre("99999999old"));
 }
 
 TEST_F(IbptImport, a_line_the_table_would_refuse_keeps_the_states_old_rows) {

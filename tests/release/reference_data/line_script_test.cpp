@@ -3,8 +3,10 @@
 #include "reference_data/line_script.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "reference_data_fixture.h"
 #include "text/lines.h"
@@ -13,9 +15,11 @@ namespace quor::test {
 namespace {
 
 using release::ScriptFileError;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct SplitCase {
     const char* text;
@@ -34,8 +38,7 @@ TEST(LineScriptText, splits_at_every_line_end_without_inventing_a_last_line) {
         {"\n", {""}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(text::splitLines(c.text), c.lines)
-            << "text: " << testing::PrintToString(c.text);
+        EXPECT_EQ(text::splitLines(c.text), c.lines) << "text: " << testing::PrintToString(c.text);
 }
 
 TEST(LineScriptText, byte_order_mark_selects_the_encoding_else_windows_1252) {
@@ -131,10 +134,68 @@ TEST_F(LineScriptRun, state_benefit_loaders_log_nothing_and_stop_at_a_failing_li
     }
 }
 
-TEST_F(LineScriptRun, missing_script_raises_before_any_statement) {
+TEST_F(LineScriptRun, missing_script_raises_before_any_statement_with_a_line_of_its_own) {
     EXPECT_THROW(reference.InsertCodigosBeneficioFiscal(), ScriptFileError);
     EXPECT_THROW(reference.InsertCodigosBeneficioFiscalGO(), ScriptFileError);
-    EXPECT_TRUE(op.lines.empty());
+    EXPECT_THAT(op.lines,
+                ElementsAre("Script não encontrado: " + Origem + "CodigosBeneficioFiscal.sql",
+                            "Script não encontrado: " + Origem + "ScriptCodigoBenfGO.sql"));
+}
+
+// What is not a script is refused before the table it refills is cleared: the rows stay, the run
+// log says why, and nothing is sent.
+TEST_F(LineScriptRun, a_script_that_is_not_one_keeps_the_table_and_says_why) {
+    const std::string file = Origem + "TabelaNCM-SH.sql";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, "Script não encontrado: " + file},
+        {"empty", [&] { writeRelease("TabelaNCM-SH.sql", ""); },
+         "Script recusado: Script recusado \"" + file + "\": nenhum comando (arquivo vazio)"},
+        {"blank lines only", [&] { writeRelease("TabelaNCM-SH.sql", "\r\n  \r\n\t\n"); },
+         "Script recusado: Script recusado \"" + file + "\": nenhum comando (arquivo vazio)"},
+        {"binary",
+         [&] {
+             static const char elf[] =
+                 "INSERT INTO NCM_SH (CODIGO) VALUES ('1')\n\x7f"
+                 "ELF\x02\x01\x00\x00";
+             writeRelease("TabelaNCM-SH.sql", std::string(elf, sizeof elf - 1));
+         },
+         "Script recusado: Script recusado \"" + file +
+             "\": linha 2: byte nulo, o arquivo não é texto"},
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         "Script recusado: Cannot open file \"" + file + "\". Not a regular file (a named pipe)"},
+        {"folder", [&] { std::filesystem::create_directory(file); },
+         "Script recusado: Cannot open file \"" + file + "\". Not a regular file (a folder)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(file);
+        c.make();
+        db().execute("DELETE FROM NCM_SH");
+        db().execute("INSERT INTO NCM_SH (CODIGO) VALUES ('OLD')");
+        op.lines.clear();
+        const auto sent = run.count().accepted + run.count().refused;
+        EXPECT_THROW(reference.InsertNCM_SH(), ScriptFileError);
+        EXPECT_THAT(column("SELECT CODIGO FROM NCM_SH"), ElementsAre("OLD"));
+        ASSERT_FALSE(op.lines.empty());
+        EXPECT_EQ(op.lines.front(), c.said);
+        EXPECT_THAT(op.lines, Not(Contains("Limpando TabelaNCM-SH ... ")));
+        // Only the structure statement went out (it adds the columns when missing).
+        EXPECT_LE(run.count().accepted + run.count().refused - sent, 1);
+    }
+}
+
+// A control byte of a script line (other than NUL) is sent as it is and escaped in the run log,
+// where it could otherwise start a line of its own or move the terminal's cursor.
+TEST_F(LineScriptRun, control_bytes_of_a_logged_line_are_escaped) {
+    writeRelease("TabelaNCM-SH.sql", "INSERT INTO NCM_SH (CODIGO) VALUES ('A\x1b[2J')\r\n");
+    reference.InsertNCM_SH();
+    EXPECT_THAT(op.lines, Contains("1-INSERT INTO NCM_SH (CODIGO) VALUES ('A\\x1B[2J')"));
+    EXPECT_THAT(column("SELECT CODIGO FROM NCM_SH"), ElementsAre("A\x1b[2J"));
 }
 
 TEST_F(LineScriptRun, windows_1252_script_text_reaches_the_database_as_written) {

@@ -57,8 +57,20 @@ TEST_F(NcmRefresh, second_call_with_the_same_validity_only_empties_ncm_sh) {
 TEST_F(NcmRefresh, missing_script_on_a_needed_refresh_raises_and_keeps_ibpt) {
     EXPECT_THROW(refresh(), release::ScriptFileError);
     EXPECT_THAT(column("SELECT NCM FROM IBPT"), ElementsAre("OLD"));
-    EXPECT_THAT(op.lines, ElementsAre("Arquivo: " + file));
+    EXPECT_THAT(op.lines, ElementsAre("Arquivo: " + file, "Script não encontrado: " + file));
     EXPECT_EQ(count("SELECT COUNT(*) FROM IBPT WHERE UPDATE_SEFAZ IS NULL"), 1);  // column added
+}
+
+// An empty or binary script never empties IBPT.
+TEST_F(NcmRefresh, empty_or_binary_script_keeps_ibpt) {
+    for (const std::string& bytes : {std::string(), std::string("\0\x01\x02\n", 4)}) {
+        writeRelease("TabelaIBPTSefaz.sql", bytes);
+        op.lines.clear();
+        EXPECT_THROW(refresh(), release::ScriptFileError);
+        EXPECT_THAT(column("SELECT NCM FROM IBPT"), ElementsAre("OLD"));
+        ASSERT_EQ(op.lines.size(), 2u);
+        EXPECT_EQ(op.lines[1].rfind("Script recusado: ", 0), 0u) << op.lines[1];
+    }
 }
 
 TEST_F(NcmRefresh, without_an_issuer_the_rows_get_an_empty_state) {

@@ -145,22 +145,21 @@ TEST(PreCheck, missing_conexao_ini_shows_two_boxes_the_second_ending_in_zero) {
     EXPECT_EQ(inst.storedBuild(), 9150);
 }
 
-TEST(PreCheck, empty_parametros_reports_the_conversion_error_task_modal) {
+TEST(PreCheck, empty_parametros_says_the_table_has_no_row_task_modal) {
     Installation inst(9150);
     inst.connect()->execute("DELETE FROM PARAMETROS");
     RunUnderTest r(inst);
     EXPECT_FALSE(r.run.IniciaIntalacao());
     ASSERT_EQ(r.op.boxes.size(), 2u);
     EXPECT_EQ(r.op.boxes[0].text,
-              "Atualização interrompida, Não foi possivel conectar com a base de "
-              "dados!\rErro: '' is not a valid integer value");
+              "Atualização interrompida, a tabela PARAMETROS não tem registro: a build do banco "
+              "não pode ser lida");
     EXPECT_TRUE(r.op.boxes[0].taskModal);
     EXPECT_EQ(r.op.boxes[1].text, std::string(kRecusa) + "0");
     // No build line without a build.
     EXPECT_EQ(r.op.lines, (std::vector<std::string>{
                             kConectando, kFim,
-                            "ATUALIZAÇÃO RECUSADA: não foi possível conectar com a base de dados: "
-                            "'' is not a valid integer value"}));
+                            "ATUALIZAÇÃO RECUSADA: a tabela PARAMETROS não tem registro"}));
 }
 
 TEST(PreCheck, null_build_reads_as_zero_and_is_refused) {
