@@ -4,7 +4,8 @@
 // ten slowest statements; then one run with the database copy, whose copy stage is measured
 // against `gbak -b` of the same database.
 //
-//   shop_update_bench [--volume shop|large|small] [--rounds N] [DIR]
+//   shop_update_bench [--volume shop|large|small] [--sample ROOT] [--rounds N] [DIR]
+//     ROOT an installation quor-sample made at build 9100 (its data is copied, not generated)
 //     N    rounds of both runs (default 1)
 //     DIR  keeps the installation, the traces and the outputs (default: a temporary folder)
 #include <fmt/format.h>
@@ -12,7 +13,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "shop_data.h"
+#include "shop_sample.h"
 #include "support/temp_dir.h"
 #include "whole_update.h"
 
@@ -67,13 +68,10 @@ void copyRun(const bench::Bench& b) {
         copy, gbak.seconds, size / 1048576.0, copy / gbak.seconds);
 }
 
-int run(const fs::path& root, const std::string& volume, int rounds) {
-    const bench::Bench b = bench::prepare(root, 9100, [&](const sample::SampleInstallation& s) {
-        const auto made = sample::generateShopData(s.connection, sample::volumeNamed(volume),
-                                                   {.installDir = s.installDir});
-        fmt::print(stderr, "generated {} rows in {:.1f} s = {:.0f} rows/s\n", made.rows,
-                   made.seconds, made.rows / std::max(made.seconds, 1e-9));
-    });
+int run(const fs::path& root, const std::string& volume, const std::optional<fs::path>& from,
+        int rounds) {
+    const bench::Bench b = bench::prepare(
+        root, 9100, [&](const sample::SampleInstallation& s) { bench::fillShop(s, volume, from); });
     fmt::print(stderr, "database: {:.0f} MB\n", fs::file_size(b.pristine) / 1048576.0);
     const auto done = bench::runRounds(b, rounds);
     const bool same = bench::report(
@@ -88,13 +86,15 @@ int run(const fs::path& root, const std::string& volume, int rounds) {
 int main(int argc, char** argv) {
     int rounds = 1;
     std::string volume = "shop";
-    std::optional<fs::path> dir;
+    std::optional<fs::path> dir, from;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--rounds" && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--volume" && i + 1 < argc)
             volume = argv[++i];
+        else if (arg == "--sample" && i + 1 < argc)
+            from = fs::absolute(argv[++i]);
         else
             dir = fs::absolute(arg);
     }
@@ -102,10 +102,10 @@ int main(int argc, char** argv) {
         if (dir) {
             fs::create_directories(*dir);
             fs::permissions(*dir, fs::perms::all, fs::perm_options::replace);
-            return run(*dir, volume, rounds);
+            return run(*dir, volume, from, rounds);
         }
         test::TempDir root;
-        return run(root.path(), volume, rounds);
+        return run(root.path(), volume, from, rounds);
     } catch (const std::exception& e) {
         fmt::print(stderr,
                    "shop_update_bench: {}\n(it needs the tests' server: "

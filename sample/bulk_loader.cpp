@@ -4,8 +4,12 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "db/fb_api.h"
 
@@ -53,14 +57,31 @@ struct BulkLoader::Impl {
     unsigned batch = 1;
     std::vector<unsigned> offsets, nullOffsets;  // per parameter
     std::vector<unsigned char> buffer;
-    unsigned held = 0;  // rows in the buffer
-    size_t column = 0;  // next column of the current row
-    long long inTransaction = 0;
+    unsigned held = 0;            // rows in the buffer
+    size_t column = 0;            // next column of the current row
+    long long inTransaction = 0;  // the sender's while it sends
+
+    // Full batches go to the server from a thread of their own while the next one is filled, so
+    // that making rows and storing them overlap.
+    std::thread sender;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<unsigned char> sending;  // the batch the sender works on
+    bool pending = false, stopping = false;
+    std::exception_ptr failure;
 
     Impl(const db::ConnectionParams& p, std::string t, std::vector<BulkColumn> c)
         : params(p), table(std::move(t)), columns(std::move(c)), wire(p) {}
 
     ~Impl() {
+        if (sender.joinable()) {
+            {
+                std::lock_guard lock(mutex);
+                stopping = true;
+            }
+            changed.notify_all();
+            sender.join();
+        }
         full.endQuietly([](IStatement* s) {
             Status st;
             s->free(&st);
@@ -89,6 +110,38 @@ struct BulkLoader::Impl {
             nullOffsets.push_back(fullMeta->getNullOffset(&st, i));
         }
         buffer.assign(fullMeta->getMessageLength(&st), 0);
+        sending = buffer;
+        sender = std::thread([this] { send(); });
+    }
+
+    void send() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return pending || stopping; });
+            if (!pending) return;
+            lock.unlock();
+            std::exception_ptr failed;
+            try {
+                Status st;
+                full->execute(&st, transaction.get(), fullMeta.get(), sending.data(), nullptr,
+                              nullptr);
+                inTransaction += batch;
+                if (inTransaction >= kRowsPerTransaction) commit(true);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            lock.lock();
+            failure = failed;
+            pending = false;
+            changed.notify_all();
+        }
+    }
+
+    // Waits until the sender is done with its batch; rethrows what it failed with.
+    void waitForSender() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !pending; });
+        if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
     }
 
     unsigned slot() const { return held * static_cast<unsigned>(columns.size()) + column; }
@@ -122,10 +175,17 @@ struct BulkLoader::Impl {
     }
 
     void flush() {
+        waitForSender();
         if (held == 0) return;
         Status st;
         if (held == batch) {
-            full->execute(&st, transaction.get(), fullMeta.get(), buffer.data(), nullptr, nullptr);
+            // Every slot of the next batch is written again, so the old one serves as its buffer.
+            std::swap(buffer, sending);
+            {
+                std::lock_guard lock(mutex);
+                pending = true;
+            }
+            changed.notify_all();
         } else {
             // The last, shorter batch: a block of its own size over the same buffer layout
             // would differ, so its rows go through a block of one row each.
@@ -149,10 +209,9 @@ struct BulkLoader::Impl {
                 Status st2;
                 s->free(&st2);
             });
+            inTransaction += held;
         }
-        inTransaction += held;
         held = 0;
-        if (inTransaction >= kRowsPerTransaction) commit(true);
     }
 
     void commit(bool again) {
@@ -216,7 +275,8 @@ void BulkLoader::endRow() {
 void BulkLoader::finish() {
     if (!impl_->transaction) return;
     db::fb::guard("bulk load of " + impl_->table, [&] {
-        impl_->flush();
+        impl_->flush();  // a full batch goes to the sender: wait for it too
+        impl_->waitForSender();
         impl_->commit(false);
     });
 }
