@@ -6,22 +6,9 @@
 #include "catalogue/alinha_banco_dados.h"
 #include "plumbing/build_primitives.h"
 #include "plumbing/data_module.h"
-#include "plumbing/operator.h"
 #include "update_run/update_run.h"
 
 namespace quor::sample {
-
-namespace {
-
-class SilentOperator : public release::Operator {
-public:
-    void logLine(const std::string&) override {}
-    void progress(const std::string&) override {}
-    void messageBox(const release::MessageBoxRequest&) override {}
-    void pause(std::chrono::milliseconds) override {}
-};
-
-}  // namespace
 
 void bringToBuild(const SampleInstallation& installation, int build) {
     constexpr int kBase = 9100;

@@ -94,6 +94,8 @@ bool StatementRunner::send(const std::string& sql, const db::Params& params) {
         return false;
     }
     try {
+        const ProgressTicker::Watch watch(ticker_,
+                                          ticker_ ? ProgressTicker::resumo(sql) : std::string());
         sendOutside([&] {
             if (params.empty())
                 connection().execute(sql);

@@ -12,6 +12,7 @@
 
 #include "db/connection.h"
 #include "plumbing/operator.h"
+#include "plumbing/progress_ticker.h"
 
 namespace quor::release {
 
@@ -74,6 +75,10 @@ public:
     void startJournal(std::string replay, std::function<void(const std::string&)> recorded);
     void stopJournal();
 
+    // Each statement the runner sends is watched by `ticker` (nullptr: none), which keeps the
+    // progress text moving while one runs long.
+    void watchWith(ProgressTicker* ticker) { ticker_ = ticker; }
+
     void log(const std::string& line) { op_.logLine(line); }
     void progress(const std::string& text) { op_.progress(text); }
     Operator& op() { return op_; }
@@ -91,6 +96,7 @@ private:
     std::string outcomes_;
     std::function<void(const std::string&)> recorded_;
     StatementCount count_;
+    ProgressTicker* ticker_ = nullptr;
 };
 
 }  // namespace quor::release

@@ -64,12 +64,14 @@ const char* nomeEtapa(EtapaExecucao etapa) {
 UpdateRun::UpdateRun(TFDataModule& data, Operator& op, Stages* stages)
     : data_(data),
       registro_(op),
-      op_(registro_),
+      ticker_(registro_),
+      op_(ticker_),
       stages_(stages),
       runner_([this]() -> db::Connection& { return data_.ConexaoRetaguarda(); }, op_),
       rows_(std::make_unique<RowHelpers>(runner_)) {
     static Stages semEtapas;
     if (!stages_) stages_ = &semEtapas;
+    runner_.watchWith(&ticker_);
 }
 
 UpdateRun::~UpdateRun() = default;

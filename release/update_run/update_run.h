@@ -13,6 +13,7 @@
 #include "plumbing/build_primitives.h"
 #include "plumbing/data_module.h"
 #include "plumbing/operator.h"
+#include "plumbing/progress_ticker.h"
 #include "plumbing/run_log_file.h"
 #include "plumbing/stages.h"
 #include "plumbing/statement_runner.h"
@@ -120,7 +121,8 @@ private:
     void etapa(EtapaExecucao etapa);
 
     TFDataModule& data_;
-    RunLogFile registro_;  // wraps the operator handed in; everything of the run goes through it
+    RunLogFile registro_;    // wraps the operator handed in; everything of the run goes through it
+    ProgressTicker ticker_;  // over registro_: a long statement's progress text keeps moving
     Operator& op_;
     Stages* stages_;
     RunState state_;

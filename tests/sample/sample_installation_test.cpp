@@ -4,22 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "base_schema.h"
-#include "plumbing/operator.h"
 #include "plumbing/statement_runner.h"
 #include "reference_data/reference_data.h"
 #include "reference_data/row_helpers.h"
+#include "sample_build.h"
 #include "support/test_database.h"
 
 namespace quor::sample {
 namespace {
-
-class SilentOperator : public release::Operator {
-public:
-    void logLine(const std::string&) override {}
-    void progress(const std::string&) override {}
-    void messageBox(const release::MessageBoxRequest&) override {}
-    void pause(std::chrono::milliseconds) override {}
-};
 
 // IBGE's two-digit code of each state, which begins every municipality code of the state.
 const std::map<std::string, int> kCodigoUf = {
