@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "support/temp_dir.h"
+#include "bench_folder.h"
 #include "whole_update.h"
 
 namespace {
@@ -44,19 +44,6 @@ int main(int argc, char** argv) {
         else
             dir = fs::absolute(arg);
     }
-    try {
-        if (dir) {
-            fs::create_directories(*dir);
-            fs::permissions(*dir, fs::perms::all, fs::perm_options::replace);
-            return run(*dir, rounds);
-        }
-        test::TempDir root;
-        return run(root.path(), rounds);
-    } catch (const std::exception& e) {
-        fmt::print(stderr,
-                   "release_full_update_bench: {}\n(it needs the tests' server: "
-                   "scripts/firebird-server.sh start DIR && . DIR/env.sh)\n",
-                   e.what());
-        return 1;
-    }
+    return bench::inFolder("release_full_update_bench", dir,
+                           [&](const fs::path& root) { return run(root, rounds); });
 }

@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 
+#include "bench_folder.h"
 #include "config/conexao.h"
 #include "config/configuracao.h"
 #include "db/connection.h"
@@ -27,7 +28,6 @@
 #include "measured_child.h"
 #include "sample_installation.h"
 #include "shop_sample.h"
-#include "support/temp_dir.h"
 #include "support/test_database.h"
 #include "support/text_file.h"
 
@@ -207,19 +207,6 @@ int main(int argc, char** argv) {
         else
             dir = fs::absolute(arg);
     }
-    try {
-        if (dir) {
-            fs::create_directories(*dir);
-            fs::permissions(*dir, fs::perms::all, fs::perm_options::replace);
-            return run(*dir, volume, from);
-        }
-        test::TempDir root;
-        return run(root.path(), volume, from);
-    } catch (const std::exception& e) {
-        fmt::print(stderr,
-                   "shop_agent_bench: {}\n(it needs the tests' server: "
-                   "scripts/firebird-server.sh start DIR && . DIR/env.sh)\n",
-                   e.what());
-        return 1;
-    }
+    return bench::inFolder("shop_agent_bench", dir,
+                           [&](const fs::path& root) { return run(root, volume, from); });
 }

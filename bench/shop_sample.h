@@ -27,8 +27,10 @@ inline void fillShop(const sample::SampleInstallation& s, const std::string& vol
         fmt::print(stderr, "copied the data of {}\n", source.string());
         return;
     }
-    const auto made = sample::generateShopData(s.connection, sample::volumeNamed(volume),
-                                               {.installDir = s.installDir});
+    sample::GeneratorOptions options;
+    options.ibptTables = fs::path(QUOR_SOURCE_DIR) / "tests" / "data" / "ibpt";
+    options.installDir = s.installDir;
+    const auto made = sample::generateShopData(s.connection, sample::volumeNamed(volume), options);
     fmt::print(stderr, "generated {} rows in {:.1f} s = {:.0f} rows/s, {} XML files\n", made.rows,
                made.seconds, made.rows / std::max(made.seconds, 1e-9), made.xmlFiles);
 }

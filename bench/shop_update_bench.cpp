@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "bench_folder.h"
 #include "shop_sample.h"
-#include "support/temp_dir.h"
 #include "whole_update.h"
 
 namespace {
@@ -98,19 +98,6 @@ int main(int argc, char** argv) {
         else
             dir = fs::absolute(arg);
     }
-    try {
-        if (dir) {
-            fs::create_directories(*dir);
-            fs::permissions(*dir, fs::perms::all, fs::perm_options::replace);
-            return run(*dir, volume, from, rounds);
-        }
-        test::TempDir root;
-        return run(root.path(), volume, from, rounds);
-    } catch (const std::exception& e) {
-        fmt::print(stderr,
-                   "shop_update_bench: {}\n(it needs the tests' server: "
-                   "scripts/firebird-server.sh start DIR && . DIR/env.sh)\n",
-                   e.what());
-        return 1;
-    }
+    return bench::inFolder("shop_update_bench", dir,
+                           [&](const fs::path& root) { return run(root, volume, from, rounds); });
 }
