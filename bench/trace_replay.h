@@ -2,6 +2,7 @@
 // A statement trace (db/statement_trace.h) read back: its records' outcomes and its marks, and
 // the isql script that replays it, with a select of the server's clock at every mark so that
 // isql's time between two marks can be read from its output.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,41 @@ inline TraceSummary readTrace(const std::filesystem::path& trace) {
         }
     }
     return summary;
+}
+
+struct TracedStatement {
+    double ms = 0;
+    std::string outcome;  // "accepted", "refused", ...
+    std::string text;     // its first line
+};
+
+// The `count` records of the trace that took longest, longest first.
+inline std::vector<TracedStatement> slowestStatements(const std::filesystem::path& trace,
+                                                      size_t count) {
+    std::ifstream in(trace, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + trace.string());
+    std::vector<TracedStatement> all;
+    std::string line;
+    bool wantText = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("-- #", 0) == 0) {
+            // "-- #N OUTCOME TIME ms ..."
+            const std::string rest = line.substr(line.find(' ', 4) + 1);
+            const size_t ms = rest.find(" ms");
+            const size_t time = rest.rfind(' ', ms - 1);
+            if (ms == std::string::npos || time == std::string::npos) continue;
+            all.push_back({std::stod(rest.substr(time + 1)), rest.substr(0, time), {}});
+            wantText = true;
+        } else if (wantText && !line.empty() && line.rfind("--   ", 0) != 0) {
+            all.back().text = line.rfind("-- | ", 0) == 0 ? line.substr(5) : line;
+            wantText = false;
+        }
+    }
+    const size_t n = std::min(count, all.size());
+    std::partial_sort(all.begin(), all.begin() + static_cast<long>(n), all.end(),
+                      [](const auto& a, const auto& b) { return a.ms > b.ms; });
+    all.resize(n);
+    return all;
 }
 
 // The prefix of a mark's row in isql's output: "@K|" and then the server's timestamp.

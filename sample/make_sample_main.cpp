@@ -1,6 +1,7 @@
 // quor-sample: creates a sample installation (installation folder with Conexao.ini, Quor.fdb at a
 // chosen build and the suite's programs at their old version) and a release folder holding a
-// file of every kind an update reads, and prints its folders.
+// file of every kind an update reads, and prints its folders. --volume shop or large adds a
+// shop's data (a year of sales) and the invoice XML files of its last month.
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
@@ -9,8 +10,10 @@
 #include "db/connection.h"
 #include "platform/files.h"
 #include "reference_data/reference_data.h"
+#include "sample_build.h"
 #include "sample_installation.h"
 #include "sample_release.h"
+#include "shop_data.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +24,18 @@ int main(int argc, char** argv) {
     bool emptyRelease = false;
     quor::sample::SampleOptions options;
     options.uf = "SP";
+    int build = 9100;
+    std::string volume = "small";
+    uint64_t seed = quor::sample::GeneratorOptions{}.seed;
     app.add_option("root", root, "folder to create the installation in")->required();
-    app.add_option("--build", options.build, "stored build of the sample database");
+    app.add_option("--build", build,
+                   "build of the sample database (9100 to 9175), reached through the update's "
+                   "gates")
+        ->check(CLI::Range(9100, 9175));
+    app.add_option("--volume", volume,
+                   "data: small (the sample rows), shop (a shop's year) or large (five shops)")
+        ->check(CLI::IsMember({"small", "shop", "large"}));
+    app.add_option("--seed", seed, "seed of the generated data");
     app.add_option("--host", options.host, "database server (empty: embedded engine)");
     app.add_option("--port", options.port, "database server port");
     app.add_option("--uf", options.uf, "the issuer's state (default SP)")
@@ -36,6 +49,7 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
     try {
+        options.build = 9100;
         auto s = quor::sample::createSampleInstallation(root, options);
         if (!emptyRelease) {
             // The stand-in program is built beside this one.
@@ -45,6 +59,15 @@ int main(int argc, char** argv) {
             if (!agent.empty())
                 fs::copy_file(agent, s.releaseDir / "Cofrex", fs::copy_options::overwrite_existing);
         }
+        const auto counts = quor::sample::volumeNamed(volume);
+        if (volume != "small") {
+            const auto made = quor::sample::generateShopData(
+                s.connection, counts, {seed, options.uf, QUOR_SAMPLE_IBPT_TABLES, s.installDir});
+            fmt::print("generated: {} rows in {:.1f} s = {:.0f} rows/s; {} XML files, {:.1f} MB\n",
+                       made.rows, made.seconds, made.rows / made.seconds, made.xmlFiles,
+                       made.xmlBytes / 1048576.0);
+        }
+        quor::sample::bringToBuild(s, build);
         auto c = quor::db::Connection::open(s.connection);
         auto build = c->scalar("select COALESCE(VERSAO_BANCO,0) from PARAMETROS");
         fmt::print(

@@ -1,6 +1,7 @@
 #include "sample_installation.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "base_schema.h"
 #include "db/password_setting.h"
@@ -21,30 +22,36 @@ void runScript(db::Connection& connection, const std::string& script) {
 
 namespace {
 
-// The issuer's town in the states the samples use; elsewhere it is left empty.
+// The issuer's town: the capital of each state, with its IBGE municipality code.
 struct Municipio {
     const char* uf;
     const char* codigo;
     const char* nome;
 };
-constexpr Municipio kMunicipios[] = {{"GO", "5208707", "GOIÂNIA"},
-                                     {"SP", "3550308", "SÃO PAULO"},
-                                     {"BA", "2927408", "SALVADOR"},
-                                     {"AM", "1302603", "MANAUS"}};
+constexpr Municipio kCapitais[] = {
+    {"AC", "1200401", "RIO BRANCO"},     {"AL", "2704302", "MACEIÓ"},
+    {"AM", "1302603", "MANAUS"},         {"AP", "1600303", "MACAPÁ"},
+    {"BA", "2927408", "SALVADOR"},       {"CE", "2304400", "FORTALEZA"},
+    {"DF", "5300108", "BRASÍLIA"},       {"ES", "3205309", "VITÓRIA"},
+    {"GO", "5208707", "GOIÂNIA"},        {"MA", "2111300", "SÃO LUÍS"},
+    {"MG", "3106200", "BELO HORIZONTE"}, {"MS", "5002704", "CAMPO GRANDE"},
+    {"MT", "5103403", "CUIABÁ"},         {"PA", "1501402", "BELÉM"},
+    {"PB", "2507507", "JOÃO PESSOA"},    {"PE", "2611606", "RECIFE"},
+    {"PI", "2211001", "TERESINA"},       {"PR", "4106902", "CURITIBA"},
+    {"RJ", "3304557", "RIO DE JANEIRO"}, {"RN", "2408102", "NATAL"},
+    {"RO", "1100205", "PORTO VELHO"},    {"RR", "1400100", "BOA VISTA"},
+    {"RS", "4314902", "PORTO ALEGRE"},   {"SC", "4205407", "FLORIANÓPOLIS"},
+    {"SE", "2800308", "ARACAJU"},        {"SP", "3550308", "SÃO PAULO"},
+    {"TO", "1721000", "PALMAS"}};
+
+const Municipio& capital(const std::string& uf) {
+    for (const Municipio& m : kCapitais)
+        if (uf == m.uf) return m;
+    throw std::invalid_argument("no such state: " + uf);
+}
 
 void insertSampleRows(db::Connection& c, const std::string& uf) {
-    Municipio municipio{uf.c_str(), "", ""};
-    for (const Municipio& m : kMunicipios)
-        if (uf == m.uf) municipio = m;
-    c.execute(
-        "INSERT INTO EMITENTE (ID, FANTASIA, RAZ_SOCIAL, ENDER, ENDER_NUMERO, BAIRRO, CEP, "
-        "CNPJ, INSC_EST, UF, CODIGO_MUNICIPIO, MUNICIPIO, CRT, EMAIL) VALUES (1, 'MERCADO "
-        "SÃO JOÃO', 'COMÉRCIO DE ALIMENTOS SÃO JOÃO LTDA', 'RUA DAS ACÁCIAS', '120', 'CENTRO', "
-        "'74000000', '12345678000195', '101234567', :UF, :CODIGO, :MUNICIPIO, '1', "
-        "'loja@example.com')",
-        {{"UF", uf},
-         {"CODIGO", std::string(municipio.codigo)},
-         {"MUNICIPIO", std::string(municipio.nome)}});
+    insertIssuer(c, uf);
     c.execute("INSERT INTO USUARIO (ID, USUARIO, SENHA, NIVEL) VALUES (1, 'ADMIN', 'x', 9)");
     c.execute("INSERT INTO USUARIO (ID, USUARIO, SENHA, NIVEL) VALUES (2, 'CAIXA', 'x', 0)");
     c.execute("INSERT INTO NFCE_CONFIGURACAO (ID, PESQUISA_PARTE) VALUES (1, 'S')");
@@ -55,6 +62,23 @@ void insertSampleRows(db::Connection& c, const std::string& uf) {
 }
 
 }  // namespace
+
+const char* capitalMunicipio(const std::string& uf) {
+    return capital(uf).codigo;
+}
+
+void insertIssuer(db::Connection& c, const std::string& uf) {
+    const Municipio& municipio = capital(uf);
+    c.execute(
+        "INSERT INTO EMITENTE (ID, FANTASIA, RAZ_SOCIAL, ENDER, ENDER_NUMERO, BAIRRO, CEP, "
+        "CNPJ, INSC_EST, UF, CODIGO_MUNICIPIO, MUNICIPIO, CRT, EMAIL) VALUES (1, 'MERCADO "
+        "SÃO JOÃO', 'COMÉRCIO DE ALIMENTOS SÃO JOÃO LTDA', 'RUA DAS ACÁCIAS', '120', 'CENTRO', "
+        "'74000000', '12345678000195', '101234567', :UF, :CODIGO, :MUNICIPIO, '1', "
+        "'loja@example.com')",
+        {{"UF", uf},
+         {"CODIGO", std::string(municipio.codigo)},
+         {"MUNICIPIO", std::string(municipio.nome)}});
+}
 
 void createBaseDatabase(const db::ConnectionParams& params, int build, bool withSampleRows,
                         const std::string& uf) {

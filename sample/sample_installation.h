@@ -35,6 +35,11 @@ SampleInstallation createSampleInstallation(const std::filesystem::path& root,
 // rows, an issuer in `uf`).
 void createBaseDatabase(const db::ConnectionParams& params, int build, bool withSampleRows,
                         const std::string& uf = "GO");
+// The IBGE code of the capital of `uf` ("3550308" for SP). Throws std::invalid_argument.
+const char* capitalMunicipio(const std::string& uf);
+// Inserts the issuer (EMITENTE row 1) in `uf`, in the state's capital with its IBGE municipality
+// code. Throws std::invalid_argument for a code that is no Brazilian state.
+void insertIssuer(db::Connection& connection, const std::string& uf);
 // Runs an isql-style script statement by statement.
 void runScript(db::Connection& connection, const std::string& script);
 

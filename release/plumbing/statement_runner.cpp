@@ -171,6 +171,7 @@ db::DbError refusedAgain(const std::string& value, const std::string& sql) {
 
 bool StatementRunner::send(db::Connection& conn, const std::string& sql, const db::Params& params) {
     if (paradaPedida.load()) throw ParadaPedida();
+    const ProgressTicker::Watch watch(ticker_, ticker_ ? ProgressTicker::resumo(sql) : std::string());
     const auto run = [&] {
         if (params.empty())
             conn.execute(sql);

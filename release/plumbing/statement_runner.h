@@ -13,6 +13,7 @@
 #include "db/connection.h"
 #include "plumbing/operator.h"
 #include "plumbing/run_journal.h"
+#include "plumbing/progress_ticker.h"
 
 namespace quor::release {
 
@@ -109,6 +110,9 @@ public:
         if (unitLines_) unitLines_->push_back(line);
         op_.logLine(line);
     }
+    // Each statement the runner sends is watched by `ticker` (nullptr: none), which keeps the
+    // progress text moving while one runs long.
+    void watchWith(ProgressTicker* ticker) { ticker_ = ticker; }
     void progress(const std::string& text) { op_.progress(text); }
     Operator& op() { return op_; }
     db::Connection& connection() { return connection_(); }
@@ -134,6 +138,7 @@ private:
     std::vector<std::string>* unitLines_ = nullptr;
     db::Transaction* unitTransaction_ = nullptr;
     StatementCount count_;
+    ProgressTicker* ticker_ = nullptr;
 };
 
 }  // namespace quor::release

@@ -113,12 +113,14 @@ const char* nomeEtapa(EtapaExecucao etapa) {
 UpdateRun::UpdateRun(TFDataModule& data, Operator& op, Stages* stages)
     : data_(data),
       registroArquivo_(op),
-      op_(registroArquivo_),
+      ticker_(registroArquivo_),
+      op_(ticker_),
       stages_(stages),
       runner_([this]() -> db::Connection& { return data_.ConexaoRetaguarda(); }, op_),
       rows_(std::make_unique<RowHelpers>(runner_)) {
     static Stages semEtapas;
     if (!stages_) stages_ = &semEtapas;
+    runner_.watchWith(&ticker_);
 }
 
 UpdateRun::~UpdateRun() = default;

@@ -13,6 +13,7 @@
 #include "plumbing/build_primitives.h"
 #include "plumbing/data_module.h"
 #include "plumbing/operator.h"
+#include "plumbing/progress_ticker.h"
 #include "plumbing/run_log_file.h"
 #include "plumbing/stages.h"
 #include "plumbing/statement_runner.h"
@@ -169,6 +170,7 @@ private:
 
     TFDataModule& data_;
     RunLogFile registroArquivo_;  // wraps the operator handed in; everything goes through it
+    ProgressTicker ticker_;       // over registroArquivo_: a long statement's progress text moves
     Operator& op_;
     Stages* stages_;
     RunState state_;
