@@ -13,6 +13,7 @@
 #include "reference_data/reference_data.h"
 #include "reference_data/row_helpers.h"
 #include "update_run/marcador_retomada.h"
+#include "update_run/pasta_release.h"
 
 namespace quor::release {
 
@@ -28,6 +29,9 @@ const char* const kConectando = "Realizando conexão com banco de dados Quor.FDB
 const char* const kNaoConcluida =
     "A atualização não foi concluída: a conexão com o banco de dados foi perdida. Ela continua "
     "na próxima execução.\rErro: ";
+const char* const kPastaSemRelease =
+    "Atualização interrompida, a pasta da atualização não contém nenhum programa nem script da "
+    "release: ";
 const char* const kOutraAtualizacao =
     "Atualização interrompida, outra atualização já está em andamento nesta instalação: ";
 // The file of the installation folder whose lock marks a run in progress.
@@ -41,6 +45,13 @@ void caixaErro(Operator& op, const std::string& texto, bool taskModal = false) {
 
 std::string defaultInstallFolder() {
     return platform::kWindows ? "C:\\Tavik\\QUOR" : "/opt/Tavik/QUOR";
+}
+
+std::string defaultReleaseFolder() {
+    const fs::path programa = platform::executableDir();
+    for (const fs::path instalado : {QUOR_INSTALLED_PROGRAM_DIR, QUOR_WINDOW_PROGRAMS_DIR})
+        if (programa == instalado) return QUOR_RELEASE_DIR;
+    return programa.string();
 }
 
 const char* nomeEtapa(EtapaExecucao etapa) {
@@ -90,7 +101,7 @@ StageContext UpdateRun::stageContext() {
 
 void UpdateRun::defineCaminhos() {
     const std::string release =
-        settings.pastaRelease.empty() ? platform::executableDir().string() : settings.pastaRelease;
+        settings.pastaRelease.empty() ? defaultReleaseFolder() : settings.pastaRelease;
     state_.Origem = platform::withTrailingSeparator(release);
     defineDestino();
     const std::string desktop =
@@ -187,6 +198,11 @@ void UpdateRun::etapa(EtapaExecucao etapa) {
 bool UpdateRun::IniciaIntalacao() {
     interrompida_ = false;
     defineCaminhos();
+    // A wrong folder would stop the programs and record the build without bringing a file.
+    if (!pastaTemRelease(state_.Origem)) {
+        caixaErro(op_, kPastaSemRelease + state_.Origem);
+        return false;
+    }
     // One update at a time per installation; the system frees the lock however the run ends.
     bool outraEmAndamento = false;
     const auto trava = travaInstalacao(outraEmAndamento);

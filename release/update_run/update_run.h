@@ -29,6 +29,9 @@ class ReferenceData;
 
 // The installation folder offered by default.
 std::string defaultInstallFolder();
+// The release folder by default: the package's (/var/lib/quor/release) for a Release installed
+// with it, else the folder that holds Release (a release unpacked with its own Release).
+std::string defaultReleaseFolder();
 
 // The stages of a run in their order, as a watcher sees each begin. The alignment includes
 // recording the release build.
@@ -47,7 +50,7 @@ const char* nomeEtapa(EtapaExecucao etapa);
 struct RunSettings {
     // The folder box's text (edCaminhoAtualizacao); Destino is built from it.
     std::string caminhoAtualizacao = defaultInstallFolder();
-    // Where the release was unpacked; Origem is built from it. Empty: the executable's folder.
+    // Where the release was unpacked; Origem is built from it. Empty: defaultReleaseFolder().
     std::string pastaRelease;
     // The desktop folder (PegaPathDestop); empty: the user's desktop.
     std::function<std::string()> pegaPathDesktop;
@@ -75,7 +78,9 @@ public:
 
     // The pre-check: connect, read the stored build. True when the database may be updated.
     bool PodeAtualizar();
-    // The whole run. Its run log is also kept in a dated file of the installation's "logs"
+    // The whole run. A release folder without any of the suite's programs or line scripts is
+    // refused first (an "Erro" box naming it, false, nothing stopped or written). Its run log is
+    // also kept in a dated file of the installation's "logs"
     // folder (RunLogFile), from the pre-check to the end text; a file that cannot be created is
     // named in the run log and the run goes on. Refuses at once (an "Erro" box, false, no end text)
     // while another run holds the installation. Returns the pre-check's result; the end text is
