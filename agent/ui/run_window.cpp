@@ -8,12 +8,12 @@
 
 namespace quor::agent::ui {
 
-int runWindow(int argc, char** argv) {
+int runWindow(int argc, char** argv, const AgentFolders& folders) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cofrex"));
     // The window spends its life hidden; an error box closing must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    schedule::AgentActions actions;
+    schedule::AgentActions actions(folders);
     TFMainSetup setup;
     setup.actions = &actions;
     setup.executable = QApplication::applicationFilePath().toStdString();

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/terminal.h"
 #include "plumbing/conversao.h"
+#include "quor_version.h"
 #include "reference_data/reference_data.h"
 #include "update_run/maintenance.h"
 #include "update_run/update_run.h"
@@ -46,13 +47,9 @@ const char* const kDescricao =
     "password is read from the environment variable QUOR_DB_PASSWORD; when it is not set, the\n"
     "suite's installation default is used.";
 
-std::string pastaReleasePadrao() {
-    return platform::executableDir().string();
-}
-
 void preparaExecucao(UpdateRun& run, const LaunchOptions& options) {
     run.settings.caminhoAtualizacao = options.installDir.value_or(defaultInstallFolder());
-    run.settings.pastaRelease = options.releaseDir.value_or(pastaReleasePadrao());
+    run.settings.pastaRelease = options.releaseDir.value_or(defaultReleaseFolder());
     run.settings.opcoes.cbxExecutarBackup = !options.noBackup;
     for (const auto& nome : options.skipPrograms) *run.settings.opcoes.programa(nome) = false;
 }
@@ -143,12 +140,14 @@ ConsoleStreams standardConsole() {
 
 std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& options) {
     CLI::App app(kDescricao, "Release");
+    app.set_version_flag("--version", "Release " + std::to_string(kVersionBuild) + " (revision " +
+                                          kSourceRevision + ")");
     app.add_flag("--no-gui", options.noGui, "Run without a window");
     app.add_option("--install-dir", options.installDir,
                    "Installation folder (default " + defaultInstallFolder() + ")");
     app.add_option("--release-dir", options.releaseDir,
-                   "Folder of the unpacked release (default: the folder that holds Release, " +
-                       pastaReleasePadrao() + ")");
+                   "Folder of the unpacked release (default " + defaultReleaseFolder() +
+                       "); it must hold the suite's programs or the release's scripts");
     app.add_flag("--no-backup", options.noBackup, "Do not copy the database before the update");
     std::string nomes;
     std::vector<std::string> aceitos;
@@ -184,6 +183,8 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return kExitUso;
@@ -203,7 +204,7 @@ int runHeadless(const LaunchOptions& options, const ConsoleStreams& console) {
     }
     if (options.importIbpt)
         return runImportIbpt(options.installDir.value_or(defaultInstallFolder()),
-                             options.releaseDir.value_or(pastaReleasePadrao()), op);
+                             options.releaseDir.value_or(defaultReleaseFolder()), op);
     const bool manutencao = options.plan || options.migrateCostCentres;
     if (console.errIsTerminal && !manutencao) return atualizaNoTerminal(options, console);
     TFDataModule data;
