@@ -124,12 +124,16 @@ headless=(usr/bin/Release usr/libexec/quor/Cofrex)
 for program in "${headless[@]}"; do
     readelf -S "$root/$program" | grep -q '\.debug_info' && fail "$program is not stripped"
     readelf -d "$root/$program" | grep -qi 'libQt' && fail "$program links Qt"
-    # Full RELRO and BIND_NOW, the stack protector and fortified functions.
+    # Full RELRO and BIND_NOW and the stack protector, as the hardening flags give them.
     readelf -lW "$root/$program" | grep -q GNU_RELRO || fail "$program: no RELRO"
     readelf -dW "$root/$program" | grep -q 'BIND_NOW' || fail "$program: no BIND_NOW"
     readelf -sW --dyn-syms "$root/$program" | grep -q '__stack_chk_fail' || fail "$program: no stack protector"
-    readelf -sW --dyn-syms "$root/$program" | grep -q '__[a-z]*_chk@' || fail "$program: not fortified"
 done
+# Fortified functions appear in a binary only where the code calls one with a known size, so
+# the flag is checked where every source is compiled.
+grep -q '"command".*main\.cpp' "$build/compile_commands.json" &&
+    ! grep '"command"' "$build/compile_commands.json" | grep -qv -- '-D_FORTIFY_SOURCE=2' ||
+    fail "a source compiled without -D_FORTIFY_SOURCE=2"
 
 # --- Manual pages: both programs, their options as --help says them.
 for page in man1/Release.1.gz man8/Cofrex.8.gz; do
