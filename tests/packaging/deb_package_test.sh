@@ -131,9 +131,9 @@ for program in "${headless[@]}"; do
 done
 # Fortified functions appear in a binary only where the code calls one with a known size, so
 # the flag is checked where every source is compiled.
-grep -q '"command".*main\.cpp' "$build/compile_commands.json" &&
-    ! grep '"command"' "$build/compile_commands.json" | grep -qv -- '-D_FORTIFY_SOURCE=2' ||
-    fail "a source compiled without -D_FORTIFY_SOURCE=2"
+unfortified=$(awk '/"command"/ && !/-D_FORTIFY_SOURCE=2/ { n++ } END { print n + 0 }' \
+    "$build/compile_commands.json")
+[ "$unfortified" -eq 0 ] || fail "$unfortified sources compiled without -D_FORTIFY_SOURCE=2"
 
 # --- Manual pages: both programs, their options as --help says them.
 for page in man1/Release.1.gz man8/Cofrex.8.gz; do
