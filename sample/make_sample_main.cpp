@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember(std::vector<std::string>(std::begin(quor::release::kEstadosIbpt),
                                                        std::end(quor::release::kEstadosIbpt))));
     app.add_flag("--empty-release", emptyRelease,
-                 "leave the release folder empty and install no programs");
+                 "leave the release folder without files to deploy and install no programs");
     app.add_option("--agent", agent,
                    "the backup agent's program to put in the release folder (default: a "
                    "stand-in script)")

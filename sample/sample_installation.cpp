@@ -1,6 +1,7 @@
 #include "sample_installation.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 #include "base_schema.h"
@@ -98,6 +99,9 @@ SampleInstallation createSampleInstallation(const fs::path& root, const SampleOp
         fs::create_directories(dir);
         fs::permissions(dir, fs::perms::all, fs::perm_options::replace);
     }
+    // An update refuses a folder without any of the suite's programs: the sample release holds
+    // the one program that no update copies into an installation.
+    std::ofstream(s.releaseDir / "Vigia.exe").flush();
     s.connection.database =
         db::ConnectionParams::composeDatabase(options.host, options.port, s.database.string());
     s.connection.password = options.password.empty() ? defaultDbPassword() : options.password;

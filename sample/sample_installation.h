@@ -26,8 +26,9 @@ struct SampleInstallation {
     db::ConnectionParams connection;   // how to reach Quor.fdb (WIN1252)
 };
 
-// Creates root/QUOR and root/release. A database the server opens must sit in a folder the
-// server's user can write: the folders are created world-writable for that reason.
+// Creates root/QUOR and root/release (holding one stand-in program, so an update accepts it as
+// a release folder). A database the server opens must sit in a folder the server's user can
+// write: the folders are created world-writable for that reason.
 SampleInstallation createSampleInstallation(const std::filesystem::path& root,
                                             const SampleOptions& options);
 

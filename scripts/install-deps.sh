@@ -6,9 +6,9 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils
   libzip-dev zlib1g-dev unzip zip
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev xvfb xauth
-  libfmt-dev libcli11-dev libsimpleini-dev
+  libfmt-dev libcli11-dev libsimpleini-dev libacl1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  dpkg-dev desktop-file-utils systemd
+  dpkg-dev desktop-file-utils systemd file lintian help2man
   ccache
 )
 missing=()

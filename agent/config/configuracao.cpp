@@ -78,12 +78,14 @@ std::atomic<std::shared_ptr<const TConfiguracaoVO>>& slot() {
 }  // namespace
 
 std::shared_ptr<TConfiguracaoVO> TConfiguracaoController::PegaConfiguracao(
-    const std::optional<fs::path>& agentDir) {
+    const AgentFolders& folders) {
     auto vo = std::make_shared<TConfiguracaoVO>();
     vo->FNomeArquivoLog = "BackupRetagurda";
     try {
         vo->FPathExecutavel = platform::withTrailingSeparator(
-            (agentDir ? *agentDir : platform::executableDir()).string());
+            folders.installation.value_or(platform::executableDir()).string());
+        if (folders.tool)
+            vo->FPastaFerramenta = platform::withTrailingSeparator(folders.tool->string());
         const fs::path ini = fs::path(vo->FPathExecutavel) / "Conexao.ini";
         if (fs::exists(ini)) {
             const platform::IniFile file(ini);

@@ -13,9 +13,24 @@ namespace quor::agent {
 // large database takes hours.
 inline constexpr std::chrono::hours kLimiteBackupPadrao{8};
 
+// Where the agent works. installation: Conexao.ini and R2 (by default the running executable's
+// folder, where the suite installs the agent); tool: the backup tool's folder (by default the
+// installation folder, beside the agent).
+struct AgentFolders {
+    AgentFolders() = default;
+    // One folder for both, the layout of an agent installed into its installation folder.
+    AgentFolders(std::filesystem::path installationFolder)  // NOLINT: implicit on purpose
+        : installation(std::move(installationFolder)) {}
+
+    std::optional<std::filesystem::path> installation;
+    std::optional<std::filesystem::path> tool;
+};
+
 class TConfiguracaoVO {
 public:
-    std::string FPathExecutavel;    // the agent's folder, with a trailing separator
+    std::string FPathExecutavel;  // the agent's folder, with a trailing separator
+    // The backup tool's folder, with a trailing separator; empty: FPathExecutavel.
+    std::string FPastaFerramenta;
     std::string FServidorPathBase;  // CONEXAO/RETAGUARDA: the database file's path on the server
     std::string FServidorIP;        // CONEXAO/IP_SERVIDOR, upper-cased; empty = this machine
     std::string FServidorPorta;     // CONEXAO/PORTA, upper-cased
@@ -32,12 +47,11 @@ public:
 
 class TConfiguracaoController {
 public:
-    // Reads Conexao.ini beside the agent (agentDir, or the running executable's folder). A missing
+    // Reads Conexao.ini of folders.installation (see AgentFolders). A missing
     // file or key gives empty settings; an invalid time limit is logged and the default kept.
     // On a read failure logs "ERRO: Ocorreu um erro ao tentar ler as configurações!" (into the
     // agent's R2 when it exists) and throws AgentError.
-    static std::shared_ptr<TConfiguracaoVO> PegaConfiguracao(
-        const std::optional<std::filesystem::path>& agentDir = std::nullopt);
+    static std::shared_ptr<TConfiguracaoVO> PegaConfiguracao(const AgentFolders& folders = {});
 };
 
 // The loaded configuration (null until the start-up sequence set it). Read from any thread.

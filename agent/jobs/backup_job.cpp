@@ -270,7 +270,10 @@ RunningJobs& runningJobs() {
 }  // namespace
 
 fs::path backupToolPath(const TConfiguracaoVO& configuracao) {
-    return fs::path(configuracao.FPathExecutavel) / kBackupTool;
+    const std::string& folder = configuracao.FPastaFerramenta.empty()
+                                    ? configuracao.FPathExecutavel
+                                    : configuracao.FPastaFerramenta;
+    return fs::path(folder) / kBackupTool;
 }
 
 platform::ProcessResult runBackupTool(const TConfiguracaoVO& configuracao,

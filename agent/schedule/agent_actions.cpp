@@ -11,7 +11,7 @@
 namespace quor::agent::schedule {
 
 void AgentActions::loadConfiguration() {
-    setConfiguracao(TConfiguracaoController::PegaConfiguracao(agentDir_));
+    setConfiguracao(TConfiguracaoController::PegaConfiguracao(folders_));
 }
 
 IssuerSummary AgentActions::readIssuer() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "config/configuracao.h"
 #include "schedule/backup_schedule.h"
 #include "schedule/schedule_actions.h"
 
@@ -11,9 +12,8 @@ namespace quor::agent::schedule {
 
 class AgentActions : public ScheduleActions {
 public:
-    // agentDir: where Conexao.ini and R2 are; by default the running executable's folder.
-    explicit AgentActions(std::optional<std::filesystem::path> agentDir = std::nullopt)
-        : agentDir_(std::move(agentDir)) {}
+    // folders: where Conexao.ini, R2 and the backup tool are (AgentFolders).
+    explicit AgentActions(AgentFolders folders = {}) : folders_(std::move(folders)) {}
 
     void loadConfiguration() override;
     IssuerSummary readIssuer() override;
@@ -24,7 +24,7 @@ public:
     void startBackup(const std::string& trigger) override;
 
 private:
-    std::optional<std::filesystem::path> agentDir_;
+    AgentFolders folders_;
 };
 
 // The local time of day of the agent's clock.

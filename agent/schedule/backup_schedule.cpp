@@ -10,6 +10,10 @@ namespace {
 using std::chrono::hours;
 
 constexpr const char* kBalloonTitle = "Backup Integração";
+constexpr const char* kConfigRetry = "Configuração não lida; nova tentativa em 5 minutos. Erro: ";
+constexpr const char* kArchiveRetry =
+    "Arquivo mensal dos XMLs não gerado; nova tentativa após o próximo backup dos horários. "
+    "Erro: ";
 
 bool strictlyBetween(TimeOfDay time, hours from, hours to) {
     return time > from && time < to;
@@ -18,8 +22,8 @@ bool strictlyBetween(TimeOfDay time, hours from, hours to) {
 }  // namespace
 
 BackupSchedule::BackupSchedule(ScheduleActions& actions, ScheduleView& view, TimerFactory& timers,
-                               std::function<TimeOfDay()> timeOfDay)
-    : actions_(actions), view_(view), timeOfDay_(std::move(timeOfDay)) {
+                               std::function<TimeOfDay()> timeOfDay, StartupFailure onFailure)
+    : actions_(actions), view_(view), timeOfDay_(std::move(timeOfDay)), onFailure_(onFailure) {
     TimerInicio_ = timers.createTimer([this] { TimerInicioTimer(); });
     issuerRetry_ = timers.createTimer([this] {
         issuerRetry_->stop();
@@ -42,7 +46,12 @@ void BackupSchedule::TimerInicioTimer() {
     try {
         actions_.loadConfiguration();
     } catch (const std::exception& error) {
-        stopOnError(error);
+        if (onFailure_ == StartupFailure::EndsSequence) {
+            stopOnError(error);
+        } else {
+            view_.showRetry(kConfigRetry + std::string(error.what()));
+            TimerInicio_->start(kTickInterval);
+        }
         return;
     }
     view_.logAvailable();
@@ -69,15 +78,26 @@ void BackupSchedule::tryIssuer() {
     finishStartup();
 }
 
-void BackupSchedule::finishStartup() {
+bool BackupSchedule::runMonthlyArchive() {
     try {
         if (!actions_.monthlyArchiveRecorded() && actions_.buildMonthlyArchive()) {
             actions_.recordMonthlyArchive();
         }
+        archivePending_ = false;
+        return true;
     } catch (const std::exception& error) {
-        stopOnError(error);
-        return;
+        if (onFailure_ == StartupFailure::EndsSequence) {
+            stopOnError(error);
+        } else {
+            archivePending_ = true;
+            view_.showRetry(kArchiveRetry + std::string(error.what()));
+        }
+        return false;
     }
+}
+
+void BackupSchedule::finishStartup() {
+    if (!runMonthlyArchive() && onFailure_ == StartupFailure::EndsSequence) return;
     actions_.closeConnection();
     stage_ = Stage::Running;
     startBackup("1", "Backup abertura da windows iniciado com sucesso.");
@@ -103,15 +123,23 @@ bool BackupSchedule::backupNow() {
 
 void BackupSchedule::TimerBeckupIntegraTimer() {
     const TimeOfDay now = timeOfDay_();
+    bool started = false;
     if (strictlyBetween(now, hours(11), hours(12)) && !backRealisado13hs_) {
         startBackup("2", "Backup das 11:00 iniciado com sucesso.");
         backRealisado13hs_ = true;
         backRealisado17hs_ = false;
+        started = true;
     }
     if (strictlyBetween(now, hours(16), hours(18)) && !backRealisado17hs_) {
         startBackup("3", "Backup das 16:00 iniciado com sucesso.");
         backRealisado17hs_ = true;
         backRealisado13hs_ = false;
+        started = true;
+    }
+    // The backup first: the archive's retry runs once that backup's thread is under way.
+    if (started && archivePending_) {
+        runMonthlyArchive();
+        actions_.closeConnection();
     }
     view_.showStatus("Próximo horário de backup: " + ExibeProximoHorarioBackup());
 }

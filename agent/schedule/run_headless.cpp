@@ -45,10 +45,10 @@ HeadlessAgent::HeadlessAgent(ScheduleActions& actions, TimerFactory& timers,
                              std::function<TimeOfDay()> timeOfDay, std::ostream& out,
                              std::ostream& err, std::function<void()> onError)
     : view_(out, err, std::move(onError)),
-      schedule_(actions, view_, timers, std::move(timeOfDay)) {}
+      schedule_(actions, view_, timers, std::move(timeOfDay), StartupFailure::RetryOnSchedule) {}
 
-int runHeadless() {
-    AgentActions actions;
+int runHeadless(const AgentFolders& folders) {
+    AgentActions actions(folders);
     TimerQueue queue;
     HeadlessAgent agent(actions, queue, agentTimeOfDay, std::cout, std::cerr,
                         [&queue] { queue.stop(); });

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <ostream>
 
+#include "config/configuracao.h"
 #include "schedule/backup_schedule.h"
 #include "schedule/schedule_view.h"
 #include "schedule/timer_queue.h"
@@ -13,8 +14,8 @@
 namespace quor::agent::schedule {
 
 // Shows the schedule on text streams: the log's echo and the balloons as lines on `out`,
-// failures and the error that ends the start-up sequence on `err`. Writes from the backup thread
-// and the schedule's thread are serialised.
+// failures, retries and the error that ends the start-up sequence on `err`. Writes from the backup
+// thread and the schedule's thread are serialised.
 class ConsoleView : public ScheduleView {
 public:
     // `onError` runs after an error ended the start-up sequence.
@@ -28,6 +29,7 @@ public:
     // The next-backup text changes every five minutes: not worth a line each time.
     void showStatus(const std::string&) override {}
     void showError(const std::string& text) override;
+    void showRetry(const std::string& text) override { writeLine(err_, text); }
 
 private:
     void writeLine(std::ostream& stream, const std::string& line);
@@ -37,8 +39,9 @@ private:
     std::function<void()> onError_;
 };
 
-// The headless agent on the given timers: start() arms the start-up sequence. failed() tells
-// whether the start-up sequence ended on an error (nothing more will run).
+// The headless agent on the given timers: start() arms the start-up sequence. A failed step of
+// that sequence is retried on schedule (StartupFailure::RetryOnSchedule): the backups go on, and
+// nothing but a signal ends the run. failed() stays for callers that end the sequence on errors.
 class HeadlessAgent {
 public:
     HeadlessAgent(ScheduleActions& actions, TimerFactory& timers,
@@ -53,8 +56,8 @@ private:
     BackupSchedule schedule_;
 };
 
-// Runs the headless agent on the real clock until SIGTERM, SIGINT or SIGHUP (exit 0), or until the
-// start-up sequence ends on an error (exit 1, so a service manager restarts it later).
-int runHeadless();
+// Runs the headless agent on the real clock for `folders` until SIGTERM, SIGINT or SIGHUP
+// (exit 0).
+int runHeadless(const AgentFolders& folders = {});
 
 }  // namespace quor::agent::schedule

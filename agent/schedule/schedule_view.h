@@ -21,6 +21,9 @@ public:
     virtual void showStatus(const std::string& text) = 0;
     // The start-up sequence ended on an error; nothing more runs until the agent restarts.
     virtual void showError(const std::string& text) = 0;
+    // A step of the start-up sequence failed and will be tried again; the schedule goes on
+    // (StartupFailure::RetryOnSchedule only).
+    virtual void showRetry(const std::string&) {}
 };
 
 }  // namespace quor::agent::schedule

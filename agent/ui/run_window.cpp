@@ -10,7 +10,7 @@
 
 namespace quor::agent::ui {
 
-int runWindow(int argc, char** argv) {
+int runWindow(int argc, char** argv, const AgentFolders& folders) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cofrex"));
     qt::installToolkitTranslations(app);
@@ -19,7 +19,7 @@ int runWindow(int argc, char** argv) {
     // A termination signal closes the agent (exit 0), at once if its window thread is busy.
     platform::TerminationSignalWatch closeOnSignal(
         [&app] { QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection); }, 0);
-    schedule::AgentActions actions;
+    schedule::AgentActions actions(folders);
     TFMainSetup setup;
     setup.actions = &actions;
     setup.executable = QApplication::applicationFilePath().toStdString();

@@ -13,6 +13,7 @@
 #include "platform/terminal.h"
 #include "platform/termination_signal.h"
 #include "plumbing/conversao.h"
+#include "quor_version.h"
 #include "update_run/maintenance.h"
 #include "update_run/update_run.h"
 
@@ -47,13 +48,9 @@ const char* const kDescricao =
     "password is read from the environment variable QUOR_DB_PASSWORD; when it is not set, the\n"
     "suite's installation default is used.";
 
-std::string pastaReleasePadrao() {
-    return platform::executableDir().string();
-}
-
 void preparaExecucao(UpdateRun& run, const LaunchOptions& options) {
     run.settings.caminhoAtualizacao = options.installDir.value_or(defaultInstallFolder());
-    run.settings.pastaRelease = options.releaseDir.value_or(pastaReleasePadrao());
+    run.settings.pastaRelease = options.releaseDir.value_or(defaultReleaseFolder());
     run.settings.opcoes.cbxExecutarBackup = !options.noBackup;
     for (const auto& nome : options.skipPrograms) *run.settings.opcoes.programa(nome) = false;
 }
@@ -140,12 +137,14 @@ ConsoleStreams standardConsole() {
 
 std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& options) {
     CLI::App app(kDescricao, "Release");
+    app.set_version_flag("--version", "Release " + std::to_string(kVersionBuild) + " (revision " +
+                                          kSourceRevision + ")");
     app.add_flag("--no-gui", options.noGui, "Run without a window");
     app.add_option("--install-dir", options.installDir,
                    "Installation folder (default " + defaultInstallFolder() + ")");
     app.add_option("--release-dir", options.releaseDir,
-                   "Folder of the unpacked release (default: the folder that holds Release, " +
-                       pastaReleasePadrao() + ")");
+                   "Folder of the unpacked release (default " + defaultReleaseFolder() +
+                       "); it must hold the suite's programs or the release's scripts");
     app.add_flag("--no-backup", options.noBackup, "Do not copy the database before the update");
     std::string nomes;
     std::vector<std::string> aceitos;
@@ -185,6 +184,8 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);

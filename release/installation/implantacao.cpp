@@ -127,9 +127,12 @@ void criaPasta(const std::string& pasta) {
 void excluiExecutaveis(const Implantacao& i, Operator& op) {
     op.logLine("Excluido Arquivos EXE ...");
     op.progress("Excluido Arquivos EXE ...");
-    for (const ProgramaSuite& p : programasDaSuite())
+    for (const ProgramaSuite& p : programasDaSuite()) {
+        // Replaced in place by the copy below, where the installation has it at all.
+        if (p.copia == CopiaPrograma::SeInstalado) continue;
         if (!voltaDaRelease(p, i.opcoes) || podeSubstituir(i, p.executavel, op))
             excluiPrograma(i.Destino, p.executavel);
+    }
     if (podeSubstituir(i, kListaNcms, op)) excluiPrograma(i.Destino, kListaNcms);
     op.pause(milliseconds(1000));
 }
@@ -153,8 +156,12 @@ void copiaExecutaveis(const Implantacao& i, Operator& op) {
         if (!i.DestinoDesktop.empty()) copia(i.Origem + p.atalho, i.DestinoDesktop + p.atalho);
     }
     for (const char* nome : {kListaNcms, kGbak}) copiaPrograma(i.Origem, i.Destino, nome);
-    for (const ProgramaSuite& p : programasDaSuite())
+    for (const ProgramaSuite& p : programasDaSuite()) {
         if (p.copia == CopiaPrograma::Sempre) copiaPrograma(i.Origem, i.Destino, p.executavel);
+        if (p.copia == CopiaPrograma::SeInstalado)
+            for (const auto& n : nomesDoArquivo(p.executavel))
+                if (existe(i.Destino + n)) copiaPrograma(i.Origem, i.Destino, n);
+    }
 }
 
 void copiaArquivosDeApoio(const Implantacao& i, Operator& op) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "db/password_setting.h"
+#include "platform/engine_folder.h"
 #include "platform/ini_file.h"
 #include "text/encoding.h"
 
@@ -75,6 +76,8 @@ bool TFDataModule::ConectaRetaguarda(const std::string& destino, Operator& op) {
         erroRetaguarda_ = e.what();
         return false;
     }
+    // Before the client library's first use: the embedded engine's lock folder is read once.
+    platform::useInstallationEngineFolder(destino);
     retaguarda_ = conecta(databaseName_, erroRetaguarda_);
     return retaguarda_ != nullptr;
 }

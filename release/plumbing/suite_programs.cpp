@@ -36,7 +36,7 @@ const std::vector<ProgramaSuite>& programasDaSuite() {
         // Its shortcut is cleared with the others, but the release brings no copy of it.
         {"Checkout.exe", "", "", -1, "Checkout.lnk", kNunca, nullptr},
         {"Escriba.exe", "", "", -1, "", kNunca, nullptr},
-        {"Cofrex.exe", "", "", -1, "", kSempre, nullptr},
+        {"Cofrex.exe", "", "", -1, "", CopiaPrograma::SeInstalado, nullptr},
     };
     return programas;
 }

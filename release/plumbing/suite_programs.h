@@ -29,8 +29,10 @@ struct OpcoesAtualizacao {
     bool* programa(const std::string& nome);
 };
 
-// What the deploy stage does with a program's executable once it has deleted it.
-enum class CopiaPrograma { ComCaixa, Sempre, Nunca };
+// What the deploy stage does with a program's executable once it has deleted it. SeInstalado:
+// not deleted, but replaced where the installation holds it (the backup agent, which a server
+// may run from the system's package instead of the installation folder).
+enum class CopiaPrograma { ComCaixa, Sempre, Nunca, SeInstalado };
 
 struct ProgramaSuite {
     const char* executavel;  // its Windows name, "NotaGrande.exe"

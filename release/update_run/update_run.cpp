@@ -17,6 +17,7 @@
 #include "reference_data/row_helpers.h"
 #include "update_run/marcador_retomada.h"
 #include "update_run/registro_atualizacao.h"
+#include "update_run/pasta_release.h"
 
 namespace quor::release {
 
@@ -38,6 +39,9 @@ const char* const kNaoConcluida =
 const char* const kParadaPedida =
     "A atualização foi interrompida a pedido (sinal de término). Ela continua na próxima "
     "execução.";
+const char* const kPastaSemRelease =
+    "Atualização interrompida, a pasta da atualização não contém nenhum programa nem script da "
+    "release: ";
 const char* const kOutraAtualizacao =
     "Atualização interrompida, outra atualização já está em andamento nesta instalação: ";
 const char* const kSemTrava =
@@ -92,6 +96,13 @@ std::string linhaFim(const FimExecucao& fim) {
     return {};
 }
 
+std::string defaultReleaseFolder() {
+    const fs::path programa = platform::executableDir();
+    for (const fs::path instalado : {QUOR_INSTALLED_PROGRAM_DIR, QUOR_WINDOW_PROGRAMS_DIR})
+        if (programa == instalado) return QUOR_RELEASE_DIR;
+    return programa.string();
+}
+
 const char* nomeEtapa(EtapaExecucao etapa) {
     switch (etapa) {
         case EtapaExecucao::Verificacao:
@@ -141,7 +152,7 @@ StageContext UpdateRun::stageContext() {
 
 void UpdateRun::defineCaminhos() {
     const std::string release =
-        settings.pastaRelease.empty() ? platform::executableDir().string() : settings.pastaRelease;
+        settings.pastaRelease.empty() ? defaultReleaseFolder() : settings.pastaRelease;
     state_.Origem = platform::withTrailingSeparator(release);
     defineDestino();
     const std::string desktop =
@@ -341,6 +352,11 @@ bool UpdateRun::IniciaIntalacao() {
 bool UpdateRun::executaSequencia() {
     interrompida_ = false;
     defineCaminhos();
+    // A wrong folder would stop the programs and record the build without bringing a file.
+    if (!pastaTemRelease(state_.Origem)) {
+        caixaErro(op_, kPastaSemRelease + state_.Origem);
+        return false;
+    }
     // One update at a time per installation folder (the files) and per database (the lock
     // PodeAtualizar takes); the system and the server free them however the run ends.
     bool outraEmAndamento = false;

@@ -35,6 +35,9 @@ void caixaOutraAtualizacao(Operator& op, const std::string& destino);
 
 // The installation folder offered by default.
 std::string defaultInstallFolder();
+// The release folder by default: the package's (/var/lib/quor/release) for a Release installed
+// with it, else the folder that holds Release (a release unpacked with its own Release).
+std::string defaultReleaseFolder();
 
 // The stages of a run in their order, as a watcher sees each begin. The alignment includes
 // recording the release build.
@@ -64,7 +67,7 @@ std::string linhaFim(const FimExecucao& fim);
 struct RunSettings {
     // The folder box's text (edCaminhoAtualizacao); Destino is built from it.
     std::string caminhoAtualizacao = defaultInstallFolder();
-    // Where the release was unpacked; Origem is built from it. Empty: the executable's folder.
+    // Where the release was unpacked; Origem is built from it. Empty: defaultReleaseFolder().
     std::string pastaRelease;
     // The desktop folder (PegaPathDestop); empty: the user's desktop.
     std::function<std::string()> pegaPathDesktop;
@@ -110,13 +113,15 @@ public:
     void liberaBanco() noexcept;
     // The database's record (lock, pending update, history); nullptr until the lock is taken.
     RegistroAtualizacao* registro() { return registro_.get(); }
-    // The whole run. Its run log is also kept in a dated file of the installation's "logs"
-    // folder (RunLogFile), from the pre-check to the end text, with the run's boxes; a file that
-    // cannot be created is named in the run log and the run goes on. Refuses at once (an "Erro"
-    // box, false, no end text) while another run holds the installation. Returns the pre-check's
-    // result; the end text is written in both cases. An unguarded failure (recording the release
-    // build, a stage's own unguarded failure) propagates and the end text is not written. A run
-    // that did not finish ends its run log with linhaFim(fim()).
+    // The whole run. A release folder without any of the suite's programs or line scripts is
+    // refused first (an "Erro" box naming it, false, nothing stopped or written). Its run log is
+    // also kept in a dated file of the installation's "logs" folder (RunLogFile), from the
+    // pre-check to the end text, with the run's boxes; a file that cannot be created is named in
+    // the run log and the run goes on. Refuses at once (an "Erro" box, false, no end text) while
+    // another run holds the installation. Returns the pre-check's result; the end text is written
+    // in both cases. An unguarded failure (recording the release build, a stage's own unguarded
+    // failure) propagates and the end text is not written. A run that did not finish ends its run
+    // log with linhaFim(fim()).
     bool IniciaIntalacao();
     // How the last IniciaIntalacao ended.
     const FimExecucao& fim() const { return fim_; }

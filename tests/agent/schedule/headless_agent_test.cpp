@@ -66,15 +66,49 @@ TEST(HeadlessAgent, runs_the_schedule_and_writes_log_lines_and_balloons_to_its_o
     EXPECT_FALSE(h.agent.failed());
 }
 
-TEST(HeadlessAgent, an_error_in_the_start_up_sequence_is_written_and_ends_the_run) {
+// A database below the build that adds PARAMETROS.ENVIO_XML fails the archive's period check
+// ("Column unknown ENVIO_XML"): the backups go on and the archive is tried again after the next
+// window's backup, until it works.
+TEST(HeadlessAgent, a_failed_monthly_archive_is_written_backed_up_around_and_retried) {
     Headless h;
     h.actions.archiveCheckFails = true;
     h.agent.start();
-    h.days.runUntil(at(1, 9, 0));
-    EXPECT_EQ(h.errors, 1);
-    EXPECT_TRUE(h.agent.failed());
-    EXPECT_THAT(h.err.str(), EndsWith("check failed\n"));
+    h.days.runUntil(at(1, 12, 0));
+    EXPECT_THAT(h.journal.only({"backup", "archive"}),
+                ElementsAre("d1 08:00:30 archive check", "d1 08:00:30 backup 1",
+                            "d1 11:00:30 backup 2", "d1 11:00:30 archive check"));
+    EXPECT_TRUE(h.agent.schedule().archivePending());
+    EXPECT_THAT(h.err.str(), HasSubstr("Arquivo mensal dos XMLs não gerado; nova tentativa após o "
+                                       "próximo backup dos horários. Erro: check failed\n"));
+
+    h.actions.archiveCheckFails = false;
+    h.days.runUntil(at(1, 17, 0));
+    EXPECT_THAT(h.journal.events({"backup", "archive", "disconnect"}),
+                ElementsAre("archive check", "disconnect", "backup 1", "backup 2", "archive check",
+                            "disconnect", "backup 3", "archive check", "archive build",
+                            "archive record", "disconnect"));
+    EXPECT_FALSE(h.agent.schedule().archivePending());
+    EXPECT_EQ(h.errors, 0);
+    EXPECT_FALSE(h.agent.failed());
+}
+
+TEST(HeadlessAgent, an_unreadable_configuration_is_read_again_every_five_minutes) {
+    Headless h;
+    h.actions.configurationFails = true;
+    h.agent.start();
+    h.days.runUntil(at(1, 8, 12));
+    EXPECT_THAT(h.journal.only("configuration"),
+                ElementsAre("d1 08:00:30 configuration", "d1 08:05:30 configuration",
+                            "d1 08:10:30 configuration"));
     EXPECT_TRUE(h.journal.only("backup").empty());
+    EXPECT_THAT(h.err.str(),
+                HasSubstr("Configuração não lida; nova tentativa em 5 minutos. Erro: config "
+                          "unreadable\n"));
+
+    h.actions.configurationFails = false;
+    h.days.runUntil(at(1, 8, 20));
+    EXPECT_THAT(h.journal.only("backup"), ElementsAre("d1 08:15:30 backup 1"));
+    EXPECT_EQ(h.errors, 0);
 }
 
 }  // namespace

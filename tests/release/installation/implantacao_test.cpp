@@ -51,6 +51,8 @@ protected:
             put(desktop() / (std::string(p) + ".lnk"), "old");
         }
         for (const char* f : kSempre) put(origem() / f, "new");
+        // This installation runs the backup agent from its own folder.
+        put(destino() / "Cofrex.exe", "old");
         for (const char* f : kNunca) {
             put(origem() / f, "new");
             put(destino() / f, "old");
@@ -274,6 +276,21 @@ TEST_F(Deploy, linux_builds_without_extension_are_replaced_too) {
     run();
     EXPECT_EQ(read(destino() / "Cofrex"), "new linux build");
     EXPECT_FALSE(fs::exists(destino() / "Quor"));
+}
+
+// A server that runs the packaged agent has none in the installation folder: the release's copy
+// stays out of it, and an installation that has its own gets the new one.
+TEST_F(Deploy, the_backup_agent_is_replaced_only_where_the_installation_runs_it_from_its_folder) {
+    fs::remove(destino() / "Cofrex.exe");
+    put(origem() / "Cofrex", "new linux build");
+    run();
+    EXPECT_FALSE(fs::exists(destino() / "Cofrex.exe"));
+    EXPECT_FALSE(fs::exists(destino() / "Cofrex"));
+
+    put(destino() / "Cofrex", "old linux build");
+    run();
+    EXPECT_EQ(read(destino() / "Cofrex"), "new linux build");
+    EXPECT_FALSE(fs::exists(destino() / "Cofrex.exe"));
 }
 
 TEST_F(Deploy, copied_executables_keep_their_permissions) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "catalogue/alinha_banco_dados.h"
@@ -13,6 +14,7 @@
 #include "update_run/maintenance.h"
 #include "update_run/marcador_retomada.h"
 #include "update_run/registro_atualizacao.h"
+#include "update_run/pasta_release.h"
 #include "update_run_fixture.h"
 
 namespace quor::release::test {
@@ -129,6 +131,44 @@ INSTANTIATE_TEST_SUITE_P(
                 {std::string(kRecusa) + "9180"},
                 "ATUALIZAÇÃO RECUSADA: build do banco 9180 posterior à desta release (9175)"}),
     [](const auto& info) { return "build_" + std::to_string(info.param.build); });
+
+// A folder without the suite's programs and line scripts (Release's own folder once installed)
+// would stop the programs, bring nothing and record the build.
+TEST(ReleaseFolder, without_programs_or_scripts_is_refused_before_anything_is_stopped_or_written) {
+    Installation inst(9150);
+    const fs::path vazia = inst.dir.path() / "sem release";
+    fs::create_directories(vazia / "IBPT");
+    std::ofstream(vazia / "LEIAME.txt") << "nada\n";
+    RunUnderTest r(inst);
+    r.run.settings.pastaRelease = vazia.string();
+    const auto antes = [&] {
+        std::vector<fs::path> arquivos;
+        for (const auto& e : fs::recursive_directory_iterator(inst.sample.installDir))
+            arquivos.push_back(e.path());
+        return arquivos;
+    };
+    const auto arquivosAntes = antes();
+    EXPECT_FALSE(r.run.IniciaIntalacao());
+    EXPECT_EQ(
+        boxTexts(r.op),
+        (std::vector<std::string>{"Atualização interrompida, a pasta da atualização não contém "
+                                  "nenhum programa nem script da release: " +
+                                  vazia.string() + "/"}));
+    EXPECT_TRUE(r.op.lines.empty());
+    EXPECT_TRUE(r.stages.calls.empty());
+    EXPECT_EQ(antes(), arquivosAntes);  // no lock file, no run log
+    EXPECT_EQ(inst.storedBuild(), 9150);
+}
+
+TEST(ReleaseFolder, one_program_under_either_name_or_one_line_script_makes_a_release) {
+    for (const char* arquivo : {"Talao.exe", "Talao", "Crediario", "TabelaNCM-SH.sql"}) {
+        quor::test::TempDir pasta;
+        const std::string origem = pasta.path().string() + "/";
+        EXPECT_FALSE(pastaTemRelease(origem));
+        std::ofstream(pasta.path() / arquivo).flush();
+        EXPECT_TRUE(pastaTemRelease(origem)) << arquivo;
+    }
+}
 
 TEST(PreCheck, missing_conexao_ini_shows_two_boxes_the_second_ending_in_zero) {
     Installation inst(9150);
