@@ -100,7 +100,7 @@ if [ "$actual" != "$expected" ]; then
     fail "quor-tools contents"
     diff <(echo "$expected") <(echo "$actual") >&2 || true
 fi
-dpkg-deb -c "$deb" | grep -q ' ./usr/libexec/quor/gbak -> \.\./\.\./bin/gbak$' || fail "gbak link"
+dpkg-deb -c "$deb" | grep ' ./usr/libexec/quor/gbak -> \.\./\.\./bin/gbak$' >/dev/null || fail "gbak link"
 if [ "$gui" = ON ]; then
     expected_gui="-rwxr-xr-x root/root ./usr/libexec/quor/gui/Cofrex
 -rwxr-xr-x root/root ./usr/libexec/quor/gui/Release
@@ -121,13 +121,15 @@ for package in "${debs[@]}"; do dpkg-deb -x "$package" "$root"; done
 # What firebird3.0-utils would bring into this root: the backup tool the agents' links name.
 ln -s /usr/bin/gbak "$root/usr/bin/gbak"
 headless=(usr/bin/Release usr/libexec/quor/Cofrex)
+# Listings are searched with a plain grep: grep -q would stop reading early and, under pipefail,
+# the writer's broken pipe would fail the check.
 for program in "${headless[@]}"; do
-    readelf -S "$root/$program" | grep -q '\.debug_info' && fail "$program is not stripped"
-    readelf -d "$root/$program" | grep -qi 'libQt' && fail "$program links Qt"
+    readelf -S "$root/$program" | grep '\.debug_info' >/dev/null && fail "$program is not stripped"
+    readelf -d "$root/$program" | grep -i 'libQt' >/dev/null && fail "$program links Qt"
     # Full RELRO and BIND_NOW and the stack protector, as the hardening flags give them.
-    readelf -lW "$root/$program" | grep -q GNU_RELRO || fail "$program: no RELRO"
-    readelf -dW "$root/$program" | grep -q 'BIND_NOW' || fail "$program: no BIND_NOW"
-    readelf -sW --dyn-syms "$root/$program" | grep -q '__stack_chk_fail' || fail "$program: no stack protector"
+    readelf -lW "$root/$program" | grep GNU_RELRO >/dev/null || fail "$program: no RELRO"
+    readelf -dW "$root/$program" | grep 'BIND_NOW' >/dev/null || fail "$program: no BIND_NOW"
+    readelf -sW --dyn-syms "$root/$program" | grep '__stack_chk_fail' >/dev/null || fail "$program: no stack protector"
 done
 # Fortified functions appear in a binary only where the code calls one with a known size, so
 # the flag is checked where every source is compiled.
@@ -192,7 +194,7 @@ expect() { # status, program, arguments..., then -- and texts the output must co
     local want=$1 program=$2 output status=0 args=()
     shift 2
     while [ $# -gt 0 ] && [ "$1" != -- ]; do args+=("$1"); shift; done
-    shift
+    [ $# -eq 0 ] || shift  # the "--" (a call may name no texts)
     output=$(run "$program" "${args[@]}") || status=$?
     [ "$status" -eq "$want" ] || fail "$program ${args[*]} exited $status, not $want: $output"
     for text in "$@"; do
