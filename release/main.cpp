@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     using namespace quor::release;
     LaunchOptions options;
     if (const auto fim = parseLaunchOptions(argc, argv, options)) return *fim;
-    const bool manutencao = options.plan || options.migrateCostCentres || options.importIbpt;
+    const bool manutencao =
+        options.plan || options.migrateCostCentres || options.importIbpt || options.check;
     if (options.noGui || manutencao) return runHeadless(options, standardConsole());
 #ifdef QUOR_WITH_GUI
     return ui::runWindow(argc, argv, options);

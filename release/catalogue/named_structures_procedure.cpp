@@ -140,9 +140,11 @@ bool blank(const std::string& s) {
 
 void CriaProcedureRumTimeRateioPrevenda(StepContext& ctx) {
     const std::string& texto = MemoSQLProcedure();
-    if (!ctx.data.ConectaBaseDadosFDAC(ctx.Destino)) return;
+    // A recording runner sends nothing, so it needs no second connection.
+    if (!ctx.run.recording() && !ctx.data.ConectaBaseDadosFDAC(ctx.Destino)) return;
     if (blank(texto)) return;
-    ctx.run.guard([&] { ctx.run.sendOutside([&] { ctx.data.FDConnection1().execute(texto); }); });
+    ctx.run.guard(
+        [&] { ctx.run.sendOutside(texto, [&] { ctx.data.FDConnection1().execute(texto); }); });
 }
 
 }  // namespace quor::release

@@ -20,7 +20,7 @@ void writeGeralSettings(const std::string& Destino, const Settings& settings) {
 bool guardedReportingFailure(StatementRunner& run, const std::string& sql, const std::string& line,
                              const std::string& failureText) {
     try {
-        run.sendOutside([&] { run.connection().execute(sql); });
+        run.sendOutside(sql, [&] { run.connection().execute(sql); });
         run.log(line);
         return true;
     } catch (const db::DbError& e) {

@@ -15,6 +15,7 @@
 #include "plumbing/conversao.h"
 #include "reference_data/reference_data.h"
 #include "update_run/maintenance.h"
+#include "update_run/schema_check.h"
 #include "update_run/update_run.h"
 
 namespace quor::release {
@@ -37,7 +38,7 @@ const char* const kDescricao =
     "                   database; 1 an unguarded failure; 64 a usage error\n"
     "\n"
     "Maintenance actions run alone instead of the update (exit 0 on success, 1 on failure):\n"
-    "--plan, --migrate-cost-centres, --import-ibpt.\n"
+    "--plan, --migrate-cost-centres, --import-ibpt, --check [--json].\n"
     "\n"
     "Every update, with or without a window, also keeps its run log in the installation folder:\n"
     "logs/Release_YYYY-MM-DD_HH-MM-SS.log (UTF-8).\n"
@@ -66,6 +67,19 @@ int mostraPlano(UpdateRun& run, std::ostream& out) {
             << '\n';
     out.flush();
     return kExitOk;
+}
+
+// What the database lacks of what the gates its stored build has passed create: the findings
+// on standard output (one line each, or JSON), the connection's messages on standard error.
+int verificaEstrutura(UpdateRun& run, bool json, std::ostream& out) {
+    const auto verificacao = Maintenance(run).checkSchema();
+    if (!verificacao) return kExitIlegivel;
+    if (json)
+        out << findingsJson(*verificacao);
+    else
+        for (const auto& linha : findingLines(*verificacao)) out << linha << '\n';
+    out.flush();
+    return verificacao->findings.empty() ? kExitOk : kExitFalha;
 }
 
 // The database copy's service messages: with --verbose on standard error, else nowhere.
@@ -178,8 +192,18 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
                               "state whose file holds items has its rows in IBPT cleared first, "
                               "so a repeated import never duplicates rows; a missing file stops "
                               "the import at that state");
-    plan->excludes(migrate)->excludes(ibpt);
-    migrate->excludes(ibpt);
+    auto* check = app.add_flag(
+        "--check", options.check,
+        "Compare the database's structure with what the gates its stored build has passed "
+        "create, and list what it lacks: each missing object or column, narrower or different "
+        "column type, inactive trigger, dropped object still there, and missing catalogue row, "
+        "with its gate, step and statement. Exit 0 when nothing is missing, 1 with findings, 2 "
+        "when the database cannot be read");
+    app.add_flag("--json", options.json, "With --check: the findings as one JSON object")
+        ->needs(check);
+    plan->excludes(migrate)->excludes(ibpt)->excludes(check);
+    migrate->excludes(ibpt)->excludes(check);
+    ibpt->excludes(check);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -193,7 +217,9 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
 
 int runHeadless(const LaunchOptions& options, const ConsoleStreams& console) {
     std::ostream& err = console.err;
-    ConsoleOperator op(console.out, err);
+    // The check's standard output holds its findings alone: its run-log lines go nowhere.
+    std::ostream semRegistro(nullptr);
+    ConsoleOperator op(options.check ? semRegistro : console.out, err);
     std::optional<db::StatementTrace> trace;
     try {
         if (options.traceSql) trace.emplace(*options.traceSql);
@@ -204,7 +230,7 @@ int runHeadless(const LaunchOptions& options, const ConsoleStreams& console) {
     if (options.importIbpt)
         return runImportIbpt(options.installDir.value_or(defaultInstallFolder()),
                              options.releaseDir.value_or(pastaReleasePadrao()), op);
-    const bool manutencao = options.plan || options.migrateCostCentres;
+    const bool manutencao = options.plan || options.migrateCostCentres || options.check;
     if (console.errIsTerminal && !manutencao) return atualizaNoTerminal(options, console);
     TFDataModule data;
     EtapasInstalacao etapas(nullptr, linhasDaCopia(options, [&err](const std::string& l) {
@@ -213,6 +239,7 @@ int runHeadless(const LaunchOptions& options, const ConsoleStreams& console) {
     UpdateRun run(data, op, &etapas);
     preparaExecucao(run, options);
     if (options.plan) return mostraPlano(run, console.out);
+    if (options.check) return verificaEstrutura(run, options.json, console.out);
     if (options.migrateCostCentres)
         return Maintenance(run).migrateCostCentres() ? kExitOk : kExitFalha;
     return executaAtualizacao(run, op);

@@ -18,6 +18,8 @@ struct LaunchOptions {
     bool plan = false;
     bool migrateCostCentres = false;
     bool importIbpt = false;  // IBPT tables of every state from the release folder
+    bool check = false;       // what the database lacks of what its passed gates create
+    bool json = false;        // with check: the findings as JSON
 };
 
 }  // namespace quor::release

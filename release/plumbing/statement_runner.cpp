@@ -72,10 +72,12 @@ bool StatementRunner::guardLoggingFailure(const std::function<void()>& body,
 }
 
 std::optional<db::Value> StatementRunner::read(const std::string& sql, const db::Params& params) {
+    if (recorder_) return std::nullopt;
     return connection().scalar(sql, params);
 }
 
 std::vector<db::Row> StatementRunner::readRows(const std::string& sql, const db::Params& params) {
+    if (recorder_) return {};
     return connection().query(sql, params);
 }
 
@@ -92,6 +94,11 @@ bool StatementRunner::send(const std::string& sql, const db::Params& params) {
     if (recorded_ && outcomes_.size() < replay_.size() && replay_[outcomes_.size()] == '+') {
         note('+');
         return false;
+    }
+    if (recorder_) {
+        recorder_->record(sql, params);
+        ++count_.accepted;
+        return true;
     }
     try {
         sendOutside([&] {
@@ -123,6 +130,12 @@ void StatementRunner::sendOutside(const std::function<void()>& send) {
         ++count_.refused;
         throw;
     }
+    ++count_.accepted;
+}
+
+void StatementRunner::sendOutside(const std::string& sql, const std::function<void()>& send) {
+    if (!recorder_) return sendOutside(send);
+    recorder_->record(sql, {});
     ++count_.accepted;
 }
 

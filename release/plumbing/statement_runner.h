@@ -28,6 +28,14 @@ struct Logged {
     std::string line;
 };
 
+// Stands in for the database while the catalogue's statements are collected (nothing is sent):
+// each statement is handed over and counts as accepted; reads answer with no row.
+class StatementRecorder {
+public:
+    virtual ~StatementRecorder() = default;
+    virtual void record(const std::string& sql, const db::Params& params) = 0;
+};
+
 class StatementRunner {
 public:
     // `connection` yields the back-office connection; it throws db::DbError when not connected.
@@ -62,6 +70,12 @@ public:
     // (a line script's session, the rows of a table): runs `send`, counts its outcome like the
     // runner's own statements and lets its error through. Not journaled.
     void sendOutside(const std::function<void()>& send);
+    // The same, naming the statement `send` sends (what a recorder is handed instead).
+    void sendOutside(const std::string& sql, const std::function<void()>& send);
+
+    // From now on every statement goes to `recorder` (not owned; nullptr: to the database again).
+    void recordInto(StatementRecorder* recorder) { recorder_ = recorder; }
+    bool recording() const { return recorder_ != nullptr; }
 
     // Every statement sent through the runner (its variants, execute(), sendOutside()) is
     // counted here, and only here; reads and statements the journal skips are not.
@@ -91,6 +105,7 @@ private:
     std::string outcomes_;
     std::function<void(const std::string&)> recorded_;
     StatementCount count_;
+    StatementRecorder* recorder_ = nullptr;
 };
 
 }  // namespace quor::release

@@ -39,7 +39,7 @@ void runLineScript(StatementRunner& run, const std::vector<std::string>& lines, 
     // The lines go through a session of their own: one round trip per line, each committed.
     db::ImmediateSession session(run.connection().params());
     for (size_t i = 0; i < lines.size(); ++i) {
-        const auto envia = [&] { run.sendOutside([&] { session.execute(lines[i]); }); };
+        const auto envia = [&] { run.sendOutside(lines[i], [&] { session.execute(lines[i]); }); };
         if (mode == FailureMode::StopAtFirstFailure)
             envia();
         else

@@ -139,7 +139,7 @@ std::string ReferenceData::FnAtualizaTabelaIBPT(const std::string& aUF) {
     for (const IbptItem& item : table.Itens()) {
         if (item.Tabela == TabelaIbpt::LC116) continue;
         run_.log(kInsertIbpt);
-        run_.sendOutside([&] { insert.execute(ibptParams(aUF, item)); });
+        run_.sendOutside(kInsertIbpt, [&] { insert.execute(ibptParams(aUF, item)); });
     }
     return {};
 }

@@ -13,6 +13,7 @@
 #include "reference_data/reference_data.h"
 #include "reference_data/row_helpers.h"
 #include "update_run/marcador_retomada.h"
+#include "update_run/schema_check.h"
 
 namespace quor::release {
 
@@ -244,6 +245,7 @@ bool UpdateRun::IniciaIntalacao() {
         op_.pause(std::chrono::milliseconds(500));
     }
     op_.logLine("ATUALIZAÇÃO CONCLUÍDA >>>>>>>>>>> ...");
+    if (podeAtualizar) relataEstruturaPendente();
     return podeAtualizar;
 }
 
@@ -269,6 +271,18 @@ void UpdateRun::AlinhaBancoDados(const GateObserver& observer) {
         throw;
     }
     runner_.stopJournal();
+}
+
+void UpdateRun::relataEstruturaPendente() {
+    try {
+        const SchemaCheck verificacao = checkSchema(runner_);
+        if (verificacao.findings.empty()) return;
+        op_.logLine("Verificação da estrutura: " + std::to_string(verificacao.findings.size()) +
+                    " pendência(s) no banco após a atualização:");
+        for (const auto& linha : findingLines(verificacao)) op_.logLine(linha);
+    } catch (const std::exception& e) {
+        op_.logLine(std::string("Verificação da estrutura não concluída: ") + e.what());
+    }
 }
 
 }  // namespace quor::release
