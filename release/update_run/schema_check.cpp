@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -172,10 +173,15 @@ const char* problemName(SchemaFinding::Problem problem) {
     return "";
 }
 
-SchemaCheck checkSchema(StatementRunner& run) {
+SchemaCheck checkSchema(StatementRunner& run, std::optional<int> ranFrom) {
     SchemaCheck check;
     check.build = StrToInt(FnPegaVersaoBuildNoBanco(run));
-    const auto expectations = modelForBuild(check.build).expectations();
+    auto expectations = modelForBuild(check.build).expectations();
+    if (ranFrom)
+        expectations.erase(
+            std::remove_if(expectations.begin(), expectations.end(),
+                           [&](const Expectation& e) { return !e.origin->gate->admite(*ranFrom); }),
+            expectations.end());
     const Structure s = readStructure(run);
     using P = SchemaFinding::Problem;
     // A table the catalogue creates and the database lacks is one finding, not one per column.
@@ -185,6 +191,11 @@ SchemaCheck checkSchema(StatementRunner& run) {
             missingTables.insert(e.name);
     for (const auto& e : expectations) {
         if (e.kind != ObjectKind::Table && missingTables.count(e.table)) continue;
+        // After an update: a column, key, index or trigger of a table the database lacks is
+        // an earlier build's gap, not this run's (a check without `ranFrom` reports it).
+        if (ranFrom && e.kind != ObjectKind::Table && e.kind != ObjectKind::Row &&
+            !e.table.empty() && !s.tables.count(e.table))
+            continue;
         bool present = false;
         switch (e.kind) {
             case ObjectKind::Table:

@@ -2,6 +2,7 @@
 // What the database still lacks of what the catalogue's passed gates create: it reads the
 // database's system tables and compares them with the schema model of its stored build.
 // Objects the catalogue never names are the shop's own and never reported.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ struct SchemaCheck {
 
 // Reads the stored build and the system tables and compares. Throws db::DbError when the
 // database cannot be read; UnknownStatementForm when the model cannot be built.
-SchemaCheck checkSchema(StatementRunner& run);
+// `ranFrom`: only what the gates that admit that build decide (what an update from it ran), and
+// nothing of a table the database lacks altogether.
+SchemaCheck checkSchema(StatementRunner& run, std::optional<int> ranFrom = std::nullopt);
 
 // One line per finding: "missing column NFE.X (VARCHAR(15)): gate 2 (< 9103) step ...: SQL".
 std::vector<std::string> findingLines(const SchemaCheck& check);

@@ -275,7 +275,7 @@ void UpdateRun::AlinhaBancoDados(const GateObserver& observer) {
 
 void UpdateRun::relataEstruturaPendente() {
     try {
-        const SchemaCheck verificacao = checkSchema(runner_);
+        const SchemaCheck verificacao = checkSchema(runner_, state_.aBuildNoBanco);
         if (verificacao.findings.empty()) return;
         op_.logLine("Verificação da estrutura: " + std::to_string(verificacao.findings.size()) +
                     " pendência(s) no banco após a atualização:");

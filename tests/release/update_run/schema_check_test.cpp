@@ -205,14 +205,18 @@ TEST_F(SchemaCheckOfAnUpdate,
                                 [](const Found& f) { return std::get<3>(f) > 51; }),
                  at9150.end());
     EXPECT_EQ(found(*check), at9150);
-    c->execute("UPDATE PARAMETROS SET VERSAO_BANCO = 9175");
 
-    // An update of the damaged database says so after its end text, and lists it.
+    // An update from 9100 makes again what a refused statement does not overwrite; what it
+    // cannot mend (a column already there, narrower; a trigger already there, inactive) is said
+    // after its end text and listed.
+    c->execute("UPDATE PARAMETROS SET VERSAO_BANCO = 9100");
     const auto log = atualiza(*installation_);
     const auto fim = std::find(log.begin(), log.end(), "ATUALIZAÇÃO CONCLUÍDA >>>>>>>>>>> ...");
     ASSERT_NE(fim, log.end());
-    ASSERT_EQ(log.end() - fim, 1 + 1 + static_cast<long>(atEnd.size()));
-    EXPECT_EQ(fim[1], "Verificação da estrutura: 7 pendência(s) no banco após a atualização:");
+    ASSERT_EQ(log.end() - fim, 4);
+    EXPECT_EQ(fim[1], "Verificação da estrutura: 2 pendência(s) no banco após a atualização:");
+    EXPECT_EQ(fim[3].rfind("inactive trigger MDFE_CIOT_ID: gate 9 (< 9112) ", 0), 0u) << fim[3];
+    EXPECT_EQ(fim[2].rfind("narrower type column NFE_ITENS.NRO_PEDIDO", 0), 0u) << fim[2];
 }
 
 TEST(SchemaCheck, a_database_that_cannot_be_reached_is_no_check) {
