@@ -190,6 +190,10 @@ void SchemaModel::apply(const CatalogueStatement& s) {
         // A CREATE of an object that is there is refused and changes nothing.
         if (!exists(k, name)) set({k, name, table, true, {}, true, {}, &s});
     };
+    const auto setColumn = [&](const std::string& table, const std::string& column,
+                               const ColumnType& type) {
+        set({ObjectKind::Column, table + "." + column, table, true, type, true, {}, &s});
+    };
     const auto drop = [&](ObjectKind k, const std::string& name, const std::string& table) {
         set({k, name, table, false, {}, true, {}, &s});
     };
@@ -226,8 +230,7 @@ void SchemaModel::apply(const CatalogueStatement& s) {
             }
             const auto type = parseColumnType(rest);
             if (!type) throw unknown();
-            Expectation c{ObjectKind::Column, table + "." + word, table, true, type, true, {}, &s};
-            set(c);
+            setColumn(table, word, *type);
             if (rest.find("PRIMARY KEY") != std::string::npos)
                 create(ObjectKind::PrimaryKey, table, table);
         }
@@ -254,14 +257,7 @@ void SchemaModel::apply(const CatalogueStatement& s) {
                 const auto type = parseColumnType(detail);
                 if (!type) throw unknown();
                 if (!exists(ObjectKind::Column, table + "." + column))
-                    set({ObjectKind::Column,
-                         table + "." + column,
-                         table,
-                         true,
-                         type,
-                         true,
-                         {},
-                         &s});
+                    setColumn(table, column, *type);
             } else if (verb == "DROP") {
                 drop(ObjectKind::Column, table + "." + column, table);
             } else if (verb == "ALTER") {
@@ -269,14 +265,7 @@ void SchemaModel::apply(const CatalogueStatement& s) {
                 if (startsWith(detail, "TYPE ")) {
                     const auto type = parseColumnType(detail.substr(5));
                     if (!type) throw unknown();
-                    set({ObjectKind::Column,
-                         table + "." + column,
-                         table,
-                         true,
-                         type,
-                         true,
-                         {},
-                         &s});
+                    setColumn(table, column, *type);
                 } else if (!startsWith(detail, "SET DEFAULT") &&
                            !startsWith(detail, "DROP DEFAULT")) {
                     throw unknown();
