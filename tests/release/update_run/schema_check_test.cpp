@@ -109,7 +109,7 @@ std::vector<std::string> atualiza(const Installation& installation) {
     run.settings.pegaPathDesktop = [] { return std::string(); };
     run.settings.opcoes.cbxExecutarBackup = false;
     EXPECT_TRUE(run.IniciaIntalacao());
-    return op.log;
+    return op.lines;
 }
 
 std::optional<SchemaCheck> verifica(const Installation& installation,
