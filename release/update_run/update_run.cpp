@@ -429,10 +429,9 @@ bool UpdateRun::executaSequencia() {
             interrompida_ = true;
             registro_->fechaExecucao(kFalhou);
             caixaErro(op_, kRegistroFalhou + e.message());
-            terminaSemConcluir(
-                Desfecho::Falhou,
-                "o registro da atualização não pôde ser gravado no banco de dados (" + e.message() +
-                    "); a atualização continua na próxima execução");
+            terminaSemConcluir(Desfecho::Falhou,
+                               "o registro da atualização não pôde ser gravado no banco de dados (" +
+                                   e.message() + "); a atualização continua na próxima execução");
             return podeAtualizar;
         } catch (const ParadaPedida&) {
             // The record stays: the next run resumes where this one stopped.
