@@ -50,7 +50,7 @@ TEST(RunRecord, a_resumed_run_replays_accepted_and_refused_statements_without_se
     r.db.connection().execute("CREATE TABLE B (ID INTEGER)");
     // First run: A accepted, B refused (it exists), so C is never sent.
     EXPECT_FALSE(r.start().block(kBlock));
-    EXPECT_EQ(r.op->log, Lines{"A"});
+    EXPECT_EQ(r.op->lines, Lines{"A"});
     EXPECT_EQ(count(r.db.connection(), "RELEASE_REGISTRO"), 2);
 
     // Whatever the database now says, the replay answers from the record: A's line again, B
@@ -59,7 +59,7 @@ TEST(RunRecord, a_resumed_run_replays_accepted_and_refused_statements_without_se
     r.db.connection().execute("DROP TABLE B");
     StatementRunner& again = r.start();
     EXPECT_FALSE(again.block(kBlock));
-    EXPECT_EQ(r.op->log, Lines{"A"});
+    EXPECT_EQ(r.op->lines, Lines{"A"});
     EXPECT_FALSE(tableExists(r.db.connection(), "A"));
     EXPECT_FALSE(tableExists(r.db.connection(), "B"));
     EXPECT_EQ(again.count().accepted + again.count().refused, 0);
@@ -74,10 +74,10 @@ TEST(RunRecord, a_refused_statement_replays_its_message) {
     Recorded r;
     const std::string sql = "INSERT INTO NAO_EXISTE VALUES (1)";
     EXPECT_FALSE(r.start().guardedLoggingFailure(sql, "ok", "falhou: "));
-    const std::string first = r.op->log.at(0);
+    const std::string first = r.op->lines.at(0);
     EXPECT_EQ(first.rfind("falhou: ", 0), 0u);
     EXPECT_FALSE(r.start().guardedLoggingFailure(sql, "ok", "falhou: "));
-    EXPECT_EQ(r.op->log, Lines{first});
+    EXPECT_EQ(r.op->lines, Lines{first});
 }
 
 TEST(RunRecord, reads_return_their_recorded_rows_and_a_mismatch_ends_the_replay) {
@@ -100,7 +100,7 @@ TEST(RunRecord, reads_return_their_recorded_rows_and_a_mismatch_ends_the_replay)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]["NOME"].asString(), "São Paulo");
     EXPECT_TRUE(rows[1]["NOME"].isNull());
-    EXPECT_EQ(r.op->log, Lines{"insert"});
+    EXPECT_EQ(r.op->lines, Lines{"insert"});
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T WHERE ID = 3")->asInt(), 0);  // not sent again
 
     // Another statement where the record holds the insert: the replay ends, said in the run log.
@@ -108,8 +108,8 @@ TEST(RunRecord, reads_return_their_recorded_rows_and_a_mismatch_ends_the_replay)
     other.readRows("SELECT ID, NOME FROM T ORDER BY ID");
     other.readInteger("SELECT MAX(ID) FROM T");
     EXPECT_TRUE(other.guarded("INSERT INTO T VALUES (9, 'diferente')", "diferente"));
-    ASSERT_EQ(r.op->log.size(), 2u);
-    EXPECT_EQ(r.op->log[0].rfind("Retomada: ", 0), 0u);
+    ASSERT_EQ(r.op->lines.size(), 2u);
+    EXPECT_EQ(r.op->lines[0].rfind("Retomada: ", 0), 0u);
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T WHERE ID = 9")->asInt(), 1);
     EXPECT_EQ(count(c, "RELEASE_REGISTRO"), 3);  // the insert's entry replaced
 }
@@ -134,12 +134,12 @@ TEST(RunRecord, a_unit_commits_its_work_with_its_entry_and_replays_its_lines) {
     };
     load(r.start());
     const Lines lines{"limpa", "ajusta", "linha 1", "linha 2", "linha 3"};
-    EXPECT_EQ(r.op->log, lines);
+    EXPECT_EQ(r.op->lines, lines);
     EXPECT_EQ(count(c, "L"), 3);
     // Replayed: the same lines, nothing sent.
     c.execute("DELETE FROM L");
     load(r.start());
-    EXPECT_EQ(r.op->log, lines);
+    EXPECT_EQ(r.op->lines, lines);
     EXPECT_EQ(count(c, "L"), 0);
 }
 
@@ -155,7 +155,7 @@ TEST(RunRecord, a_failure_to_record_stops_the_run_and_undoes_its_statement) {
     EXPECT_FALSE(tableExists(c, "X"));  // neither the statement nor its entry
     EXPECT_THROW(run.guarded("CREATE TABLE NAO_EXISTE_NADA (ID INTEGER"), RunRecordError);
     EXPECT_THROW(run.readRows("SELECT 1 FROM RDB$DATABASE"), RunRecordError);
-    EXPECT_TRUE(r.op->log.empty());
+    EXPECT_TRUE(r.op->lines.empty());
 }
 
 }  // namespace
