@@ -166,6 +166,7 @@ inline std::vector<std::string> linhasDe9123(const std::string& Origem) {
         "15/15 Release 9132 ALTER TABLE NFE_ITENS ADD DESCRICAO_COMPLEMENTAR VARCHAR(   500) ...",
         "Atualiza nova NCM-SH ...",
         // Without its script the table keeps its rows: no "Limpando TabelaNCM-SH ... ".
+        "Script não encontrado: " + Origem + "TabelaNCM-SH.sql",
         "Ajustando estrutura TabelaNCM-SH ... ",
         "Atualizando TabelaNCM-SH ...  Em:" + Origem + "TabelaNCM-SH.sql",
         "1/6 Release 9133 CREATE TABLE CLIENTES_ARQUIVOS ...",
