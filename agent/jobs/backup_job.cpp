@@ -214,7 +214,11 @@ void BackupRun::run() {
     // A tool killed by a signal reports the shell's code for it (128 + signal).
     const int exitCode = result.signal != 0 ? 128 + result.signal : result.exitCode;
     if (exitCode != 0) fail(fmt::format("gbak.exe finalizou com erro - código: {}", exitCode));
-    if (!fs::exists(backupFile)) fail("arquivo .fbk não foi gerado");
+    // The file was made empty before the tool ran: empty still means the tool wrote nothing.
+    std::error_code sizeError;
+    if (!fs::exists(backupFile) ||
+        (fs::is_regular_file(backupFile) && fs::file_size(backupFile, sizeError) == 0))
+        fail("arquivo .fbk não foi gerado");
 
     TExtraController::GravaLog("zipando script do backup");
     try {

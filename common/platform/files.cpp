@@ -211,7 +211,17 @@ void copyFileAtomic(const fs::path& src, const fs::path& dst) {
 }
 
 PrivateFile::PrivateFile(const fs::path& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) fail("Cannot replace", path);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        // A file that cannot be removed (busy) is emptied in place and made private before a
+        // byte is written; a link is never followed.
+        fd_ = openOrFail(path, O_WRONLY | O_TRUNC | O_NOFOLLOW, "Cannot replace");
+        if (::fchmod(fd_, 0600) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+            fail("Cannot replace", path);
+        }
+        return;
+    }
     fd_ = openOrFail(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, "Cannot create", 0600);
 }
 

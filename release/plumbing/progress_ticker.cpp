@@ -36,6 +36,11 @@ void ProgressTicker::messageBox(const MessageBoxRequest& request) {
     shown_.messageBox(request);
 }
 
+void ProgressTicker::boxShownByAWindow(const MessageBoxRequest& request) {
+    std::lock_guard lock(forwarding_);
+    shown_.boxShownByAWindow(request);
+}
+
 void ProgressTicker::pause(std::chrono::milliseconds duration) {
     shown_.pause(duration);
 }

@@ -28,6 +28,7 @@ public:
     void logLine(const std::string& line) override;
     void progress(const std::string& text) override;
     void messageBox(const MessageBoxRequest& request) override;
+    void boxShownByAWindow(const MessageBoxRequest& request) override;
     void pause(std::chrono::milliseconds duration) override;
 
     // What runs now (a statement's first words, say), until the watch is destroyed. Watches do

@@ -1,7 +1,10 @@
 #pragma once
 // Signalling a child process of the test and timing how it ends.
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -31,16 +34,18 @@ inline bool waitUntilCatching(pid_t pid, int signal,
 // How the child ended: its exit code, or 128 + the signal that killed it; empty when it still
 // runs after `limit` (then it is killed and reaped).
 inline std::optional<int> exitWithin(pid_t pid, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // The child's end is an event on its process descriptor: wait for it, bounded by `limit`.
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    pollfd ended{fd, POLLIN, 0};
+    const bool inTime = fd >= 0 && ::poll(&ended, 1, static_cast<int>(limit.count())) == 1;
+    if (fd >= 0) ::close(fd);
     int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!inTime && ::waitpid(pid, &status, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return std::nullopt;
     }
+    if (inTime) ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"partial_backup_removed", "echo partial > \"$6\"\nexit 1",
                     "gbak.exe finalizou com erro - código: 1", false},
         // The backup "file" is a folder: it exists but cannot be zipped (and is not removed).
-        FailureCase{"zip_fails", "mkdir \"$6\"", "erro ao zipar backup: ", true}),
+        FailureCase{"zip_fails", "rm -f \"$6\"\nmkdir \"$6\"", "erro ao zipar backup: ", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackupJobTest, jobs_started_together_run_one_after_the_other) {

@@ -202,7 +202,7 @@ TEST_F(Steps9115a9123, bring_a_9114_database_to_the_data_model_logging_exactly_t
     bringToBuild(9114);
     runSteps9115a9123();
 
-    EXPECT_EQ(takeLines(), linhasDasGates9115a9123());
+    EXPECT_EQ(takeLines(), linhasDasGates9115a9123(ctx.Origem));
     EXPECT_EQ(columnDifferences(db(), tabelasCriadas()), std::vector<std::string>{});
     EXPECT_EQ(columnDifferences(db(), colunasAdicionadas(), false), std::vector<std::string>{});
     EXPECT_EQ(triggerDifferences(db(), kGatilhos), std::vector<std::string>{});

@@ -83,8 +83,13 @@ inline const std::vector<std::string> kLinhasDe9114 = {
 
 // The same lines as the alignment's gates write them: the gate of step 9117 also copies the
 // collection files, each after a line of its own.
-inline std::vector<std::string> linhasDasGates9115a9123() {
+inline std::vector<std::string> linhasDasGates9115a9123(const std::string& Origem) {
     auto linhas = kLinhasDe9114;
+    // Without the benefit codes' script in the release folder, 9123 says so before going on.
+    const auto beneficio = std::find(linhas.begin(), linhas.end(),
+                                     "12 Release 9123 ALTER TABLE NFCE_CONFIGURACAO ADD "
+                                     "UTILIZA_BENEF_FISCA ...");
+    linhas.insert(beneficio, "Script não encontrado: " + Origem + "CodigosBeneficioFiscal.sql");
     const auto gatilho9117 = std::find_if(linhas.begin(), linhas.end(), [](const std::string& l) {
         return l.rfind("Release 9117 7 ", 0) == 0;
     });
@@ -166,6 +171,7 @@ inline std::vector<std::string> linhasDe9123(const std::string& Origem) {
         "15/15 Release 9132 ALTER TABLE NFE_ITENS ADD DESCRICAO_COMPLEMENTAR VARCHAR(   500) ...",
         "Atualiza nova NCM-SH ...",
         // Without its script the table keeps its rows: no "Limpando TabelaNCM-SH ... ".
+        "Script não encontrado: " + Origem + "TabelaNCM-SH.sql",
         "Ajustando estrutura TabelaNCM-SH ... ",
         "Atualizando TabelaNCM-SH ...  Em:" + Origem + "TabelaNCM-SH.sql",
         "1/6 Release 9133 CREATE TABLE CLIENTES_ARQUIVOS ...",

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <sstream>
 
 #include "../update_run/update_run_fixture.h"
 #include "release_process.h"
@@ -29,6 +30,16 @@ fs::path keptLog(const Installation& inst) {
         files.push_back(entry.path());
     EXPECT_EQ(files.size(), 1u);
     return files.empty() ? fs::path() : files.front();
+}
+
+// The kept run log without the lines of the run's boxes, which only the kept log holds (the
+// terminal shows boxes on standard error).
+std::string keptLogWithoutBoxes(const Installation& inst) {
+    std::istringstream in(slurp(keptLog(inst)));
+    std::string text, line;
+    while (std::getline(in, line))
+        if (line.rfind("[caixa ", 0) != 0) text += line + '\n';
+    return text;
 }
 
 // `text` as a regular expression that matches it alone.
@@ -83,7 +94,7 @@ TEST(OnATerminal, one_progress_line_is_redrawn_in_place_and_a_summary_ends_the_r
 
     // The run log on standard output as ever, and the same bytes kept in the logs folder.
     EXPECT_EQ(r.outLines().back(), kFim);
-    EXPECT_EQ(slurp(keptLog(inst)), r.out);
+    EXPECT_EQ(keptLogWithoutBoxes(inst), r.out);
 }
 
 struct VerboseCase {
@@ -111,7 +122,7 @@ TEST(OnATerminal, the_copys_service_lines_come_only_with_verbose_on_lines_of_the
             EXPECT_EQ(serviceLines(r.err), 0) << r.err;
         // Never in the run log, nor in the one kept.
         EXPECT_EQ(r.out.find("gbak:"), std::string::npos);
-        EXPECT_EQ(slurp(keptLog(inst)), r.out);
+        EXPECT_EQ(keptLogWithoutBoxes(inst), r.out);
         // On a pipe the plain lines of before, no summary.
         if (!c.terminal) {
             EXPECT_NE(r.err.find("> Alinha banco de dados ...\n"), std::string::npos);

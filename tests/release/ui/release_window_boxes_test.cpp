@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <filesystem>
+#include <fstream>
 
 #include "qt/toolkit_translations.h"
 #include "release_window_fixture.h"
@@ -61,6 +62,10 @@ TEST(ReleaseBoxes, the_run_in_progress_box_closes_itself_when_the_run_ends) {
     std::filesystem::create_directories(root.path() / "vazia");
     ReleaseWindowSetup setup;
     setup.caminhoAtualizacao = (root.path() / "vazia").string();
+    // A release folder the run accepts: it holds one of the suite's programs.
+    std::filesystem::create_directories(root.path() / "release");
+    std::ofstream(root.path() / "release" / "Vigia.exe").flush();
+    setup.pastaRelease = (root.path() / "release").string();
     setup.pegaPathDesktop = [desktop = (root.path() / "Desktop").string()] { return desktop; };
     OpenBoxDialogs dialogs;
     RecordingStages stages;

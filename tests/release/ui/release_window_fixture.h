@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -111,6 +112,10 @@ protected:
         } else {
             std::filesystem::create_directories(folder / "vazia");
             setup.caminhoAtualizacao = (folder / "vazia").string();
+            // A release folder the run accepts: it holds one of the suite's programs.
+            std::filesystem::create_directories(folder / "release");
+            std::ofstream(folder / "release" / "Vigia.exe").flush();
+            setup.pastaRelease = (folder / "release").string();
         }
         const std::string desktop = (root / "Desktop").string();
         setup.pegaPathDesktop = [desktop] { return desktop; };
