@@ -71,6 +71,36 @@ bool startsWith(const std::string& s, const std::string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The values an INSERT names as literals, by column: "INSERT INTO T (A, B) VALUES (1, 'x''y')"
+// gives A=1, B=x'y. A NULL, an expression or a placeholder gives no value for its column.
+std::map<std::string, std::string> literalValues(const std::string& sql) {
+    static const std::regex insert(
+        R"(^\s*INSERT\s+INTO\s+\w+\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*;?\s*$)", std::regex::icase);
+    std::smatch m;
+    std::map<std::string, std::string> out;
+    if (!std::regex_match(sql, m, insert)) return out;
+    const auto columns = splitTopLevel(m[1]);
+    const auto values = splitTopLevel(m[2]);
+    if (columns.size() != values.size()) return out;
+    static const std::regex number(R"(^-?[0-9]+(\.[0-9]+)?$)");
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string& v = values[i];
+        std::string column = trim(columns[i]);
+        for (char& c : column) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (v.size() >= 2 && v.front() == '\'' && v.back() == '\'') {
+            std::string text;
+            for (std::size_t at = 1; at + 1 < v.size(); ++at) {
+                text += v[at];
+                if (v[at] == '\'' && v[at + 1] == '\'') ++at;
+            }
+            out[column] = text;
+        } else if (std::regex_match(v, number)) {
+            out[column] = v;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string ColumnType::text() const {
@@ -309,20 +339,39 @@ void SchemaModel::apply(const CatalogueStatement& s) {
         return;
     }
     if (std::regex_match(head, data)) {
-        // The rows the row helpers insert when missing, found again by their key.
-        static const std::map<std::string, std::vector<std::string>> keyed = {
-            {"USUARIO_MODULOS", {"GRUPO", "DESCRICAO"}},
-            {"NATUREZA_OPERACAO", {"NATUREZA_OPERACAO"}}};
+        // The rows the row helpers insert when missing (their values bound), and the payment
+        // forms and service codes the steps write as literals, found again by their key. Payment
+        // forms are found by their description: their IDs follow the shop's own.
+        struct Key {
+            std::vector<std::string> columns;
+            bool literals;
+        };
+        static const std::map<std::string, Key> keyed = {
+            {"USUARIO_MODULOS", {{"GRUPO", "DESCRICAO"}, false}},
+            {"NATUREZA_OPERACAO", {{"NATUREZA_OPERACAO"}, false}},
+            {"NFCE_FORMAS_PAGAMENTO", {{"DESCRICAO"}, true}},
+            {"DAV_FORMAS_PAGAMENTO", {{"DESCRICAO"}, true}},
+            {"NFE_FORMAS_PAGAMENTO", {{"DESCRICAO"}, true}},
+            {"FRENTE_FORMAS_PAGAMENTO", {{"DESCRICAO"}, true}},
+            {"NFSE_TABELA_CODIGOS", {{"CODIGO_SERVICO"}, true}}};
         static const std::regex insert(R"(^INSERT INTO (\w+) .*)");
-        if (!std::regex_match(head, m, insert) || s.params.empty()) return;
+        if (!std::regex_match(head, m, insert)) return;
         const auto it = keyed.find(m[1]);
-        if (it == keyed.end()) return;
+        if (it == keyed.end() || (s.params.empty() && !it->second.literals)) return;
+        const auto literals = literalValues(s.sql);
         Expectation row{ObjectKind::Row, m[1], m[1], true, {}, true, {}, &s};
-        for (const auto& column : it->second) {
-            const auto p = s.params.find(column);
-            if (p == s.params.end() || p->second.isNull()) return;
-            row.key.emplace_back(column, p->second.text());
-            row.name += (row.name == m[1] ? ": " : ", ") + column + "=" + p->second.text();
+        for (const auto& column : it->second.columns) {
+            std::string value;
+            if (const auto p = s.params.find(column); p != s.params.end()) {
+                if (p->second.isNull()) return;
+                value = p->second.text();
+            } else if (const auto l = literals.find(column); l != literals.end()) {
+                value = l->second;
+            } else {
+                return;
+            }
+            row.key.emplace_back(column, value);
+            row.name += (row.name == m[1] ? ": " : ", ") + column + "=" + value;
         }
         set(row);
         return;

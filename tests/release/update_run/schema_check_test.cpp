@@ -88,6 +88,23 @@ TEST(SchemaModel, a_module_inserted_when_missing_is_a_row_found_by_its_key) {
     EXPECT_EQ(all[0].name, "USUARIO_MODULOS: GRUPO=Estoque, DESCRICAO=Alterar Quantidade");
 }
 
+TEST(SchemaModel, payment_forms_and_service_codes_written_as_literals_are_rows_found_by_key) {
+    SchemaModel model;
+    model.apply(statement(
+        "INSERT INTO NFCE_FORMAS_PAGAMENTO (ID, CODIGO, DESCRICAO, TIPO_PAGAMENTO) VALUES "
+        "(14, '14', 'TROCA', 'TR');"));
+    model.apply(
+        statement("INSERT INTO NFSE_TABELA_CODIGOS (ID, CODIGO_SERVICO, DESCRICAO_SERVICO) "
+                  "VALUES (3, '1.02', 'Programação d''água, (e outros)')"));
+    // Neither a table out of the keyed ones nor a key given by no literal makes a row.
+    model.apply(statement("INSERT INTO PLANO_CONTAS (ID, DESCRICAO) VALUES (1, 'ATIVO')"));
+    model.apply(statement("INSERT INTO DAV_FORMAS_PAGAMENTO (ID, DESCRICAO) VALUES (1, NULL)"));
+    std::vector<std::string> names;
+    for (const auto& e : model.expectations()) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"NFCE_FORMAS_PAGAMENTO: DESCRICAO=TROCA",
+                                               "NFSE_TABELA_CODIGOS: CODIGO_SERVICO=1.02"}));
+}
+
 TEST(SchemaModel, a_database_at_9150_is_held_only_to_the_gates_a_9150_database_has_passed) {
     for (const auto& e : modelForBuild(9150).expectations()) {
         EXPECT_LE(e.origin->gate->numero, 51) << e.name;
@@ -170,13 +187,17 @@ TEST_F(SchemaCheckOfAnUpdate,
           "Quantidade'",
           // Firebird never shrinks a column: the column is made again, narrower.
           "ALTER TABLE NFE_ITENS DROP NRO_PEDIDO",
-          "ALTER TABLE NFE_ITENS ADD NRO_PEDIDO VARCHAR(5)", "DROP INDEX PROD_MOV_DT_MOVIMENTO"})
+          "ALTER TABLE NFE_ITENS ADD NRO_PEDIDO VARCHAR(5)", "DROP INDEX PROD_MOV_DT_MOVIMENTO",
+          "DELETE FROM NFCE_FORMAS_PAGAMENTO WHERE DESCRICAO = 'TROCA'",
+          "DELETE FROM NFSE_TABELA_CODIGOS WHERE CODIGO_SERVICO = '1.02'"})
         c->execute(sql);
     const std::vector<Found> atEnd = {
         {"inactive", "trigger", "MDFE_CIOT_ID", 9},
         {"missing", "column", "NOTA_COMPRA.MOVIMENTA_ESTOQUE", 6},
         {"missing", "index", "PRODUTOS_IDX1", 39},
         {"missing", "index", "PROD_MOV_DT_MOVIMENTO", 66},
+        {"missing", "row", "NFCE_FORMAS_PAGAMENTO: DESCRICAO=TROCA", 23},
+        {"missing", "row", "NFSE_TABELA_CODIGOS: CODIGO_SERVICO=1.02", 52},
         {"missing", "row", "USUARIO_MODULOS: GRUPO=Estoque, DESCRICAO=Alterar Quantidade", 1},
         {"missing", "trigger", "ENCARTE_ID", 7},
         {"narrower type", "column", "NFE_ITENS.NRO_PEDIDO", 2},
@@ -207,16 +228,20 @@ TEST_F(SchemaCheckOfAnUpdate,
     EXPECT_EQ(found(*check), at9150);
 
     // An update from 9100 makes again what a refused statement does not overwrite; what it
-    // cannot mend (a column already there, narrower; a trigger already there, inactive) is said
-    // after its end text and listed.
+    // cannot mend (a column already there, narrower; a trigger already there, inactive; a row of
+    // a block that stops at its first row, already there) is said after its end text and listed.
     c->execute("UPDATE PARAMETROS SET VERSAO_BANCO = 9100");
     const auto log = atualiza(*installation_);
     const auto fim = std::find(log.begin(), log.end(), "ATUALIZAÇÃO CONCLUÍDA >>>>>>>>>>> ...");
     ASSERT_NE(fim, log.end());
-    ASSERT_EQ(log.end() - fim, 4);
-    EXPECT_EQ(fim[1], "Verificação da estrutura: 2 pendência(s) no banco após a atualização:");
+    ASSERT_EQ(log.end() - fim, 6);
+    EXPECT_EQ(fim[1], "Verificação da estrutura: 4 pendência(s) no banco após a atualização:");
     EXPECT_EQ(fim[3].rfind("inactive trigger MDFE_CIOT_ID: gate 9 (< 9112) ", 0), 0u) << fim[3];
     EXPECT_EQ(fim[2].rfind("narrower type column NFE_ITENS.NRO_PEDIDO", 0), 0u) << fim[2];
+    EXPECT_EQ(fim[4].rfind("missing row NFCE_FORMAS_PAGAMENTO: DESCRICAO=TROCA: gate 23 ", 0), 0u)
+        << fim[4];
+    EXPECT_EQ(fim[5].rfind("missing row NFSE_TABELA_CODIGOS: CODIGO_SERVICO=1.02: gate 52 ", 0), 0u)
+        << fim[5];
 }
 
 TEST(SchemaCheck, a_database_that_cannot_be_reached_is_no_check) {
