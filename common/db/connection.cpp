@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "db/fb_api.h"
@@ -34,6 +35,22 @@ struct Column {
 
 }  // namespace
 
+// A statement prepared once and kept by its text (executeKept).
+struct KeptStatement {
+    Ref<IStatement> statement;
+    std::optional<ParamBinder> binder;
+
+    KeptStatement() = default;
+    KeptStatement(const KeptStatement&) = delete;
+    KeptStatement& operator=(const KeptStatement&) = delete;
+    ~KeptStatement() {
+        statement.endQuietly([](IStatement* s) {
+            Status st;
+            s->free(&st);
+        });
+    }
+};
+
 struct Connection::Impl {
     explicit Impl(const ConnectionParams& params) : settings(params), wire(params) {}
     const ConnectionParams& settings;
@@ -43,8 +60,15 @@ struct Connection::Impl {
     std::map<int, Ref<ITransaction>> open;
     int lastId = 0;
     int current = 0;
+    std::map<std::string, std::unique_ptr<KeptStatement>> kept;
 
     ~Impl() { rollbackAll(); }
+
+    // Before the attachment ends: a statement is freed on the attachment that prepared it.
+    void close() noexcept {
+        rollbackAll();
+        kept.clear();
+    }
 
     void rollbackAll() noexcept {
         for (auto& [id, tra] : open) rollback(tra);
@@ -170,6 +194,35 @@ struct Connection::Impl {
                [&] { fb::guard(sql, [&] { runEncoded(sql, params, onRow); }); });
     }
 
+    void runKept(const std::string& sql, const Params& params) {
+        traced({StatementTrace::Path::Connection, sql, &params, settings.password}, [&] {
+            try {
+                fb::guard(sql, [&] {
+                    inTransaction(sql, [&](ITransaction* tra) {
+                        std::unique_ptr<KeptStatement>& k = kept[sql];
+                        Status st;
+                        if (!k) {
+                            PositionalSql positional = toPositional(sql);
+                            auto fresh = std::make_unique<KeptStatement>();
+                            fresh->statement = Ref<IStatement>(
+                                attachment->prepare(&st, tra, 0, wire.to(positional.sql).c_str(), 3,
+                                                    IStatement::PREPARE_PREFETCH_METADATA));
+                            fresh->binder.emplace(fresh->statement.get(),
+                                                  std::move(positional.names), wire, sql);
+                            k = std::move(fresh);
+                        }
+                        k->binder->bind(params, attachment.get(), tra);
+                        k->statement->execute(&st, tra, k->binder->metadata(), k->binder->buffer(),
+                                              nullptr, nullptr);
+                    });
+                });
+            } catch (...) {
+                kept.erase(sql);
+                throw;
+            }
+        });
+    }
+
     void runEncoded(const std::string& sql, const Params* params,
                     const std::function<bool(const Row&)>* onRow) {
         // Without parameters the text goes to the server exactly as written.
@@ -222,7 +275,7 @@ Connection::Connection(ConnectionParams params)
     : params_(std::move(params)), impl_(std::make_shared<Impl>(params_)) {}
 
 Connection::~Connection() {
-    impl_->rollbackAll();
+    impl_->close();
     fb::detach(impl_->attachment);
 }
 
@@ -247,6 +300,10 @@ void Connection::execute(const std::string& sql) {
 
 void Connection::execute(const std::string& sql, const Params& params) {
     impl_->run(sql, &params, nullptr);
+}
+
+void Connection::executeKept(const std::string& sql, const Params& params) {
+    impl_->runKept(sql, params);
 }
 
 std::vector<Row> Connection::query(const std::string& sql, const Params& params) {
@@ -276,7 +333,7 @@ std::optional<Value> Connection::scalar(const std::string& sql, const Params& pa
 
 void Connection::dropDatabase() {
     if (!impl_->attachment) return;
-    impl_->rollbackAll();
+    impl_->close();
     Status st;
     fb::guard("drop database",
               [&] { impl_->attachment.end([&](IAttachment* a) { a->dropDatabase(&st); }); });
