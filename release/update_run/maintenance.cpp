@@ -1,11 +1,17 @@
 #include "update_run/maintenance.h"
 
+#include "catalogue/alinha_banco_dados.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/named_structures_procedure.h"
 #include "reference_data/reference_data.h"
 #include "reference_data/row_helpers.h"
 #include "update_run/registro_atualizacao.h"
 
 namespace quor::release {
+
+const std::string& textoProcedimentoRateio() {
+    return MemoSQLProcedure();
+}
 
 bool Maintenance::migrateCostCentres() {
     run_.defineDestino();

@@ -9,6 +9,10 @@
 
 namespace quor::release {
 
+// The whole CREATE OR ALTER PROCEDURE statement of SP_RATEIO_PRVD as the procedure step runs it
+// (the window's MemoSQLProcedure shows it).
+const std::string& textoProcedimentoRateio();
+
 class Maintenance {
 public:
     // `run` outlives the entries.
