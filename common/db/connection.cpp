@@ -35,22 +35,6 @@ struct Column {
 
 }  // namespace
 
-// A statement prepared once and kept by its text (executeKept).
-struct KeptStatement {
-    Ref<IStatement> statement;
-    std::optional<ParamBinder> binder;
-
-    KeptStatement() = default;
-    KeptStatement(const KeptStatement&) = delete;
-    KeptStatement& operator=(const KeptStatement&) = delete;
-    ~KeptStatement() {
-        statement.endQuietly([](IStatement* s) {
-            Status st;
-            s->free(&st);
-        });
-    }
-};
-
 struct Connection::Impl {
     explicit Impl(const ConnectionParams& params) : settings(params), wire(params) {}
     const ConnectionParams& settings;
@@ -60,7 +44,8 @@ struct Connection::Impl {
     std::map<int, Ref<ITransaction>> open;
     int lastId = 0;
     int current = 0;
-    std::map<std::string, std::unique_ptr<KeptStatement>> kept;
+    // executeKept's statements by their text.
+    std::map<std::string, std::unique_ptr<BoundStatement>> kept;
 
     ~Impl() { rollbackAll(); }
 
@@ -199,21 +184,13 @@ struct Connection::Impl {
             try {
                 fb::guard(sql, [&] {
                     inTransaction(sql, [&](ITransaction* tra) {
-                        std::unique_ptr<KeptStatement>& k = kept[sql];
-                        Status st;
+                        std::unique_ptr<BoundStatement>& k = kept[sql];
                         if (!k) {
-                            PositionalSql positional = toPositional(sql);
-                            auto fresh = std::make_unique<KeptStatement>();
-                            fresh->statement = Ref<IStatement>(
-                                attachment->prepare(&st, tra, 0, wire.to(positional.sql).c_str(), 3,
-                                                    IStatement::PREPARE_PREFETCH_METADATA));
-                            fresh->binder.emplace(fresh->statement.get(),
-                                                  std::move(positional.names), wire, sql);
+                            auto fresh = std::make_unique<BoundStatement>();
+                            fresh->prepare(attachment.get(), tra, wire, sql);
                             k = std::move(fresh);
                         }
-                        k->binder->bind(params, attachment.get(), tra);
-                        k->statement->execute(&st, tra, k->binder->metadata(), k->binder->buffer(),
-                                              nullptr, nullptr);
+                        k->execute(attachment.get(), tra, params);
                     });
                 });
             } catch (...) {
