@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "db/fb_api.h"
@@ -43,8 +44,16 @@ struct Connection::Impl {
     std::map<int, Ref<ITransaction>> open;
     int lastId = 0;
     int current = 0;
+    // executeKept's statements by their text.
+    std::map<std::string, std::unique_ptr<BoundStatement>> kept;
 
     ~Impl() { rollbackAll(); }
+
+    // Before the attachment ends: a statement is freed on the attachment that prepared it.
+    void close() noexcept {
+        rollbackAll();
+        kept.clear();
+    }
 
     void rollbackAll() noexcept {
         for (auto& [id, tra] : open) rollback(tra);
@@ -170,6 +179,27 @@ struct Connection::Impl {
                [&] { fb::guard(sql, [&] { runEncoded(sql, params, onRow); }); });
     }
 
+    void runKept(const std::string& sql, const Params& params) {
+        traced({StatementTrace::Path::Connection, sql, &params, settings.password}, [&] {
+            try {
+                fb::guard(sql, [&] {
+                    inTransaction(sql, [&](ITransaction* tra) {
+                        std::unique_ptr<BoundStatement>& k = kept[sql];
+                        if (!k) {
+                            auto fresh = std::make_unique<BoundStatement>();
+                            fresh->prepare(attachment.get(), tra, wire, sql);
+                            k = std::move(fresh);
+                        }
+                        k->execute(attachment.get(), tra, params);
+                    });
+                });
+            } catch (...) {
+                kept.erase(sql);
+                throw;
+            }
+        });
+    }
+
     void runEncoded(const std::string& sql, const Params* params,
                     const std::function<bool(const Row&)>* onRow) {
         // Without parameters the text goes to the server exactly as written.
@@ -222,7 +252,7 @@ Connection::Connection(ConnectionParams params)
     : params_(std::move(params)), impl_(std::make_shared<Impl>(params_)) {}
 
 Connection::~Connection() {
-    impl_->rollbackAll();
+    impl_->close();
     fb::detach(impl_->attachment);
 }
 
@@ -247,6 +277,10 @@ void Connection::execute(const std::string& sql) {
 
 void Connection::execute(const std::string& sql, const Params& params) {
     impl_->run(sql, &params, nullptr);
+}
+
+void Connection::executeKept(const std::string& sql, const Params& params) {
+    impl_->runKept(sql, params);
 }
 
 std::vector<Row> Connection::query(const std::string& sql, const Params& params) {
@@ -276,7 +310,7 @@ std::optional<Value> Connection::scalar(const std::string& sql, const Params& pa
 
 void Connection::dropDatabase() {
     if (!impl_->attachment) return;
-    impl_->rollbackAll();
+    impl_->close();
     Status st;
     fb::guard("drop database",
               [&] { impl_->attachment.end([&](IAttachment* a) { a->dropDatabase(&st); }); });

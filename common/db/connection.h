@@ -50,6 +50,10 @@ public:
     // Runs a statement that returns no rows (or ignores them).
     void execute(const std::string& sql);
     void execute(const std::string& sql, const Params& params);
+    // As execute(sql, params), for a statement sent many times: prepared on its first use and
+    // kept for the connection's life (a prepared statement outlives transactions), each later
+    // call one round trip without the server's parse. A failure forgets it.
+    void executeKept(const std::string& sql, const Params& params);
 
     // All rows of a query.
     std::vector<Row> query(const std::string& sql, const Params& params = {});

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "db/named_params.h"
 #include "text/encoding.h"
 
 namespace quor::db {
@@ -150,6 +151,30 @@ void ParamBinder::bind(const Params& params, IAttachment* attachment, ITransacti
         std::memcpy(at, &len, sizeof len);
         std::memcpy(at + sizeof len, values[i]->data(), values[i]->size());
     }
+}
+
+BoundStatement::~BoundStatement() {
+    statement.endQuietly([](Firebird::IStatement* s) {
+        fb::Status st;
+        s->free(&st);
+    });
+}
+
+void BoundStatement::prepare(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
+                             const fb::WireText& wire, const std::string& sql) {
+    PositionalSql positional = toPositional(sql);
+    fb::Status st;
+    statement = fb::Ref<Firebird::IStatement>(
+        attachment->prepare(&st, transaction, 0, wire.to(positional.sql).c_str(), 3,
+                            Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+    binder.emplace(statement.get(), std::move(positional.names), wire, sql);
+}
+
+void BoundStatement::execute(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
+                             const Params& params) {
+    binder->bind(params, attachment, transaction);
+    fb::Status st;
+    statement->execute(&st, transaction, binder->metadata(), binder->buffer(), nullptr, nullptr);
 }
 
 }  // namespace quor::db

@@ -56,4 +56,23 @@ private:
     std::string sql_;
 };
 
+// A statement prepared once on an attachment and executed many times with named values, each time
+// in the transaction handed in; freed when destroyed. The prepared path Connection and
+// PreparedStatement share.
+struct BoundStatement {
+    fb::Ref<Firebird::IStatement> statement;
+    std::optional<ParamBinder> binder;
+
+    BoundStatement() = default;
+    BoundStatement(const BoundStatement&) = delete;
+    BoundStatement& operator=(const BoundStatement&) = delete;
+    ~BoundStatement();
+
+    // Throws FbException, and DbError as ParamBinder does.
+    void prepare(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
+                 const fb::WireText& wire, const std::string& sql);
+    void execute(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
+                 const Params& params);
+};
+
 }  // namespace quor::db

@@ -50,44 +50,16 @@ struct OwnAttachment {
     }
 };
 
-// One statement prepared on an attachment, executed in its transaction.
-struct Prepared {
-    Ref<IStatement> statement;
-    std::optional<ParamBinder> binder;
-
-    Prepared() = default;
-    Prepared(const Prepared&) = delete;
-    Prepared& operator=(const Prepared&) = delete;
-    ~Prepared() {
-        statement.endQuietly([](IStatement* s) {
-            Status st;
-            s->free(&st);
-        });
-    }
-
-    void prepare(OwnAttachment& on, const std::string& sql) {
-        PositionalSql positional = toPositional(sql);
-        Status st;
-        statement = Ref<IStatement>(on.attachment->prepare(&st, on.transaction.get(), 0,
-                                                           on.wire.to(positional.sql).c_str(), 3,
-                                                           IStatement::PREPARE_PREFETCH_METADATA));
-        binder.emplace(statement.get(), std::move(positional.names), on.wire, sql);
-    }
-
-    void execute(OwnAttachment& on, const Params& params) {
-        binder->bind(params, on.attachment.get(), on.transaction.get());
-        Status st;
-        statement->execute(&st, on.transaction.get(), binder->metadata(), binder->buffer(), nullptr,
-                           nullptr);
-    }
-};
-
 struct PreparedStatement::Impl : OwnAttachment {
     using OwnAttachment::OwnAttachment;
-    Prepared prepared;
+    BoundStatement prepared;
 
-    void prepare(const std::string& sql) { prepared.prepare(*this, sql); }
-    void execute(const Params& params) { prepared.execute(*this, params); }
+    void prepare(const std::string& sql) {
+        prepared.prepare(attachment.get(), transaction.get(), wire, sql);
+    }
+    void execute(const Params& params) {
+        prepared.execute(attachment.get(), transaction.get(), params);
+    }
 };
 
 PreparedStatement::PreparedStatement(const ConnectionParams& params, const std::string& sql)
@@ -136,7 +108,7 @@ void ImmediateSession::execute(const std::string& sql) {
 
 struct BulkTransaction::Impl : OwnAttachment {
     using OwnAttachment::OwnAttachment;
-    std::map<std::string, std::unique_ptr<Prepared>> statements;
+    std::map<std::string, std::unique_ptr<BoundStatement>> statements;
 };
 
 BulkTransaction::BulkTransaction(const ConnectionParams& params)
@@ -149,13 +121,19 @@ BulkTransaction::~BulkTransaction() = default;
 void BulkTransaction::execute(const std::string& sql, const Params& values) {
     auto& prepared = impl_->statements[sql];
     if (!prepared) {
-        auto fresh = std::make_unique<Prepared>();
-        traced({StatementTrace::Path::Prepare, sql, nullptr, impl_->password},
-               [&] { fb::guard(sql, [&] { fresh->prepare(*impl_, sql); }); });
+        auto fresh = std::make_unique<BoundStatement>();
+        traced({StatementTrace::Path::Prepare, sql, nullptr, impl_->password}, [&] {
+            fb::guard(sql, [&] {
+                fresh->prepare(impl_->attachment.get(), impl_->transaction.get(), impl_->wire, sql);
+            });
+        });
         prepared = std::move(fresh);
     }
-    traced({StatementTrace::Path::Prepared, sql, &values, impl_->password},
-           [&] { fb::guard(sql, [&] { prepared->execute(*impl_, values); }); });
+    traced({StatementTrace::Path::Prepared, sql, &values, impl_->password}, [&] {
+        fb::guard(sql, [&] {
+            prepared->execute(impl_->attachment.get(), impl_->transaction.get(), values);
+        });
+    });
 }
 
 void BulkTransaction::commit() {

@@ -8,14 +8,13 @@
 #include "cli/run_summary.h"
 #include "cli/terminal_operator.h"
 #include "db/statement_trace.h"
-#include "installation/etapas_instalacao.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
 #include "platform/termination_signal.h"
 #include "plumbing/conversao.h"
 #include "quor_version.h"
+#include "update_run/etapas_execucao.h"
 #include "update_run/maintenance.h"
-#include "update_run/schema_check.h"
 #include "update_run/update_run.h"
 
 namespace quor::release {
@@ -68,20 +67,20 @@ int printLines(const std::optional<std::vector<std::string>>& lines, const Updat
 // What the database lacks of what the gates its stored build has passed create: the findings
 // on standard output (one line each, or JSON), the connection's messages on standard error.
 int verificaEstrutura(UpdateRun& run, bool json, std::ostream& out) {
-    const auto verificacao = Maintenance(run).checkSchema();
+    const auto verificacao = Maintenance(run).schemaReport();
     if (!verificacao) return kExitIlegivel;
     if (json)
-        out << findingsJson(*verificacao);
+        out << verificacao->json;
     else
-        for (const auto& linha : findingLines(*verificacao)) out << linha << '\n';
+        for (const auto& linha : verificacao->lines) out << linha << '\n';
     out.flush();
-    return verificacao->findings.empty() ? kExitOk : kExitFalha;
+    return verificacao->lines.empty() ? kExitOk : kExitFalha;
 }
 
 // The database copy's service messages: with --verbose on standard error, else nowhere.
-EtapasInstalacao::LinhasDaCopia linhasDaCopia(const LaunchOptions& options,
-                                              std::function<void(const std::string&)> para) {
-    return options.verbose ? std::move(para) : EtapasInstalacao::LinhasDaCopia{};
+EtapasExecucao::LinhasDaCopia linhasDaCopia(const LaunchOptions& options,
+                                            std::function<void(const std::string&)> para) {
+    return options.verbose ? std::move(para) : EtapasExecucao::LinhasDaCopia{};
 }
 
 int executaAtualizacao(UpdateRun& run, Operator& op) {
@@ -109,7 +108,7 @@ std::optional<int> buildGravada(UpdateRun& run) {
 int atualizaNoTerminal(const LaunchOptions& options, const ConsoleStreams& console) {
     TerminalOperator op(console.out, console.err, console.outIsTerminal, console.columns);
     TFDataModule data;
-    EtapasInstalacao etapas(
+    EtapasExecucao etapas(
         nullptr, linhasDaCopia(options, [&op](const std::string& l) { op.lineOfItsOwn(l); }));
     UpdateRun run(data, op, &etapas);
     preparaExecucao(run, options);
@@ -229,9 +228,9 @@ int runCommand(const LaunchOptions& options, const ConsoleStreams& console) {
                             options.history || options.check;
     if (console.errIsTerminal && !manutencao) return atualizaNoTerminal(options, console);
     TFDataModule data;
-    EtapasInstalacao etapas(nullptr, linhasDaCopia(options, [&err](const std::string& l) {
-                                err << l << '\n' << std::flush;
-                            }));
+    EtapasExecucao etapas(nullptr, linhasDaCopia(options, [&err](const std::string& l) {
+                              err << l << '\n' << std::flush;
+                          }));
     UpdateRun run(data, op, &etapas);
     preparaExecucao(run, options);
     if (options.plan) return printLines(Maintenance(run).plan(), run, console.out);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "installation/copia_seguranca.h"
+#include "plumbing/copia_seguranca.h"
 #include "installation/fecha_executaveis.h"
 #include "installation/implantacao.h"
 

@@ -185,18 +185,24 @@ bool StatementRunner::send(db::Connection& conn, const std::string& sql, const d
             conn.execute(sql, params);
     };
     if (unitTransaction_ && changesStructure(sql)) {
+        // Committed on its own at once, so recorded as a statement of its own: a unit cut off
+        // after it and run again then replays its outcome instead of sending it again.
         unitTransaction_->setAside();
         struct Rejoin {
             db::Transaction* transaction;
             ~Rejoin() { transaction->makeCurrent(); }
         } rejoin{unitTransaction_};
-        sendOutside(run);
-        return true;
+        return sendRecorded(conn, sql, params, run);
     }
     if (!journal_ || inUnit()) {
         sendOutside(run);
         return true;
     }
+    return sendRecorded(conn, sql, params, run);
+}
+
+bool StatementRunner::sendRecorded(db::Connection& conn, const std::string& sql,
+                                   const db::Params& params, const std::function<void()>& run) {
     const auto id = journalIdentity(JournalEntry::Kind::Statement, sql, params);
     if (const JournalEntry* e = replayed(JournalEntry::Kind::Statement, id)) {
         if (!e->accepted) throw refusedAgain(e->value, sql);
@@ -306,7 +312,14 @@ void StatementRunner::unit(const std::string& name, const std::function<void()>&
     const auto numbers = journalIdentity(JournalEntry::Kind::Generators, name);
     auto& conn = connection();
     if (const JournalEntry* g = replayed(JournalEntry::Kind::Generators, numbers)) {
-        if (const JournalEntry* e = replayed(JournalEntry::Kind::Unit, id)) return replayUnit(*e);
+        // A finished unit: its structure changes' own entries, then its entry.
+        std::size_t next = static_cast<std::size_t>(seq_);
+        while (next < replay_.size() && replay_[next].kind == JournalEntry::Kind::Statement) ++next;
+        if (next < replay_.size() && replay_[next].kind == JournalEntry::Kind::Unit &&
+            replay_[next].identity == id) {
+            seq_ = static_cast<long>(next) + 1;
+            return replayUnit(replay_[next]);
+        }
         // Cut off inside the unit: its rows went, the numbers it drew did not.
         restoreGenerators(conn, g->value);
     } else {

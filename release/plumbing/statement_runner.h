@@ -113,7 +113,7 @@ public:
     // Loading work recorded as one entry: `body` runs in one transaction of the runner's
     // connection (its statements join it unrecorded, a failing one undone alone; a structure
     // change, which the server applies only when its transaction commits, is committed on its
-    // own at once so the loading can use it), committed
+    // own at once so the loading can use it, and recorded as a statement of its own), committed
     // together with the entry that names it, its run-log lines and its failure, if any (the
     // work done up to a failure is kept, the failure raised again). A replayed unit writes its
     // lines and raises its failure again without running. Without a record, `body` runs alone.
@@ -139,6 +139,9 @@ private:
     bool send(db::Connection& connection, const std::string& sql, const db::Params& params);
     // Hands a statement to the recorder and counts it accepted.
     bool record(const std::string& sql, const db::Params& params);
+    // `run` sends the statement; it goes in a transaction with its entry, or is replayed.
+    bool sendRecorded(db::Connection& connection, const std::string& sql, const db::Params& params,
+                      const std::function<void()>& run);
     // The next recorded entry when it matches; nullptr when there is none or it does not (the
     // replay then ends).
     const JournalEntry* replayed(JournalEntry::Kind kind, const std::string& identity);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "installation/copia_seguranca.h"
+#include "plumbing/copia_seguranca.h"
 #include "ui/dialogs.h"
 
 class QLabel;

@@ -7,14 +7,15 @@
 
 namespace quor::release::ui {
 
-void EtapasJanela::ExecutaCopiaSeguranca(const StageContext& stage) {
-    const std::string pasta = stage.caminhoAtualizacao;
-    // The run waits meanwhile: its log may be written from the window's thread.
-    Operator& op = stage.op;
-    runOnGui(*QCoreApplication::instance(), [this, &pasta, &op] {
-        ui::ExecutaCopiaSeguranca(pasta, dialogs_,
-                                  [&op](const MessageBoxRequest& r) { op.boxShownByAWindow(r); });
-    });
-}
+EtapasJanela::EtapasJanela(Dialogs& dialogs, platform::ProcessList* processos)
+    : EtapasExecucao(processos, {}, [&dialogs](const StageContext& stage) {
+          const std::string pasta = stage.caminhoAtualizacao;
+          // The run waits meanwhile: its log may be written from the window's thread.
+          Operator& op = stage.op;
+          runOnGui(*QCoreApplication::instance(), [&dialogs, &pasta, &op] {
+              ui::ExecutaCopiaSeguranca(
+                  pasta, dialogs, [&op](const MessageBoxRequest& r) { op.boxShownByAWindow(r); });
+          });
+      }) {}
 
 }  // namespace quor::release::ui

@@ -1,22 +1,15 @@
 #pragma once
 // The installation's stages for the window: the database copy goes through TFCopiaSeguranca,
 // shown modally on the window's thread while the run waits on its own thread.
-#include "installation/etapas_instalacao.h"
 #include "ui/dialogs.h"
+#include "update_run/etapas_execucao.h"
 
 namespace quor::release::ui {
 
-class EtapasJanela : public EtapasInstalacao {
+class EtapasJanela : public EtapasExecucao {
 public:
-    // `dialogs` outlives the stages. `processos`: as for EtapasInstalacao.
-    explicit EtapasJanela(Dialogs& dialogs, platform::ProcessList* processos = nullptr)
-        : EtapasInstalacao(processos), dialogs_(dialogs) {}
-
-protected:
-    void ExecutaCopiaSeguranca(const StageContext& stage) override;
-
-private:
-    Dialogs& dialogs_;
+    // `dialogs` outlives the stages. `processos`: as for EtapasExecucao.
+    explicit EtapasJanela(Dialogs& dialogs, platform::ProcessList* processos = nullptr);
 };
 
 }  // namespace quor::release::ui

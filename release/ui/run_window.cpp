@@ -4,9 +4,9 @@
 
 #include "cli/cli.h"
 #include "platform/termination_signal.h"
-#include "plumbing/statement_runner.h"
 #include "qt/toolkit_translations.h"
 #include "ui/copia_seguranca_etapas.h"
+#include "update_run/update_run.h"
 
 namespace quor::release::ui {
 

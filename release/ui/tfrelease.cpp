@@ -15,7 +15,6 @@
 #include <chrono>
 #include <exception>
 
-#include "catalogue/named_structures_procedure.h"
 #include "ui/focus_ring.h"
 #include "update_run/maintenance.h"
 
@@ -214,7 +213,8 @@ void TFRelease::createControls(const ReleaseWindowSetup& setup) {
     MemoSQLProcedure->setReadOnly(true);
     MemoSQLProcedure->setFocusPolicy(Qt::NoFocus);  // outside the visible area
     // The procedure step runs its own copy of this text; the memo only shows it.
-    MemoSQLProcedure->setPlainText(QString::fromStdString(quor::release::MemoSQLProcedure()));
+    MemoSQLProcedure->setPlainText(
+        QString::fromStdString(quor::release::textoProcedimentoRateio()));
 
     lbSite = label(this, "lbSite", "www.corvane.com.br", 14, 414, QColor(200, 220, 225));
 

@@ -1,11 +1,18 @@
 #include "update_run/maintenance.h"
 
+#include "catalogue/alinha_banco_dados.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/named_structures_procedure.h"
 #include "reference_data/reference_data.h"
 #include "reference_data/row_helpers.h"
 #include "update_run/registro_atualizacao.h"
+#include "update_run/schema_check.h"
 
 namespace quor::release {
+
+const std::string& textoProcedimentoRateio() {
+    return MemoSQLProcedure();
+}
 
 bool Maintenance::migrateCostCentres() {
     run_.defineDestino();
@@ -89,6 +96,12 @@ std::optional<SchemaCheck> Maintenance::checkSchema() {
         run_.reportConnectionFailure(e);
         return std::nullopt;
     }
+}
+
+std::optional<SchemaReport> Maintenance::schemaReport() {
+    const auto check = checkSchema();
+    if (!check) return std::nullopt;
+    return SchemaReport{findingLines(*check), findingsJson(*check)};
 }
 
 }  // namespace quor::release

@@ -5,10 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "update_run/schema_check.h"
 #include "update_run/update_run.h"
 
 namespace quor::release {
+
+struct SchemaCheck;  // update_run/schema_check.h, for callers that read the findings themselves
+
+// What Release --check prints of the database's findings: one line each, or one JSON object.
+struct SchemaReport {
+    std::vector<std::string> lines;
+    std::string json;
+};
+
+// The whole CREATE OR ALTER PROCEDURE statement of SP_RATEIO_PRVD as the procedure step runs it
+// (the window's MemoSQLProcedure shows it).
+const std::string& textoProcedimentoRateio();
 
 class Maintenance {
 public:
@@ -37,6 +48,8 @@ public:
     // what the gates its stored build has passed create. nullopt when the database cannot be
     // read: the reason has been told through the operator.
     std::optional<SchemaCheck> checkSchema();
+    // The same check, as the command line prints it.
+    std::optional<SchemaReport> schemaReport();
 
 private:
     UpdateRun& run_;

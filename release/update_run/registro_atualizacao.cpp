@@ -1,7 +1,5 @@
 #include "update_run/registro_atualizacao.h"
 
-#include <fmt/format.h>
-
 #include <stdexcept>
 
 namespace quor::release {
@@ -182,8 +180,8 @@ void RegistroAtualizacao::gate(int numero) {
     gate_ = numero;
     if (!execucao_) return;
     try {
-        connection_.execute("UPDATE RELEASE_EXECUCAO SET GATE = :G WHERE ID = :ID",
-                            {{"G", numero}, {"ID", *execucao_}});
+        connection_.executeKept("UPDATE RELEASE_EXECUCAO SET GATE = :G WHERE ID = :ID",
+                                {{"G", numero}, {"ID", *execucao_}});
     } catch (const db::DbError& e) {
         throw RunRecordError(e);
     }
@@ -234,25 +232,17 @@ std::vector<ExecucaoHistorico> RegistroAtualizacao::historico() {
 }
 
 void RegistroAtualizacao::write(db::Connection& connection, long seq, const JournalEntry& e) {
-    const char tipo = static_cast<char>(e.kind);
-    const char aceita = e.accepted ? 'S' : 'N';
-    if (e.value.empty()) {
-        // The common case (an accepted statement) as one round trip, nothing to bind.
-        connection.execute(fmt::format(
-            "INSERT INTO RELEASE_REGISTRO (SEQ, GATE, TIPO, IDENTIDADE, ACEITA) VALUES ({}, {}, "
-            "'{}', '{}', '{}')",
-            seq, gate_, tipo, e.identity, aceita));
-        return;
-    }
-    connection.execute(
+    // One statement for every entry, kept prepared on each connection that writes one: an entry
+    // costs one round trip inside its statement's transaction.
+    connection.executeKept(
         "INSERT INTO RELEASE_REGISTRO (SEQ, GATE, TIPO, IDENTIDADE, ACEITA, VALOR) VALUES (:SEQ, "
         ":GATE, :TIPO, :IDENTIDADE, :ACEITA, :VALOR)",
         {{"SEQ", seq},
          {"GATE", gate_},
-         {"TIPO", std::string(1, tipo)},
+         {"TIPO", std::string(1, static_cast<char>(e.kind))},
          {"IDENTIDADE", e.identity},
-         {"ACEITA", std::string(1, aceita)},
-         {"VALOR", hex(e.value)}});
+         {"ACEITA", e.accepted ? "S" : "N"},
+         {"VALOR", e.value.empty() ? db::Param() : db::Param(hex(e.value))}});
 }
 
 void RegistroAtualizacao::discardFrom(db::Connection& connection, long seq) {

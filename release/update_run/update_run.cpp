@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "catalogue/alinha_banco_dados.h"
+#include "catalogue/step_context.h"
 #include "db/statement_trace.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"

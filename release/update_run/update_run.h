@@ -8,8 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/alinha_banco_dados.h"
-#include "catalogue/step_context.h"
 #include "plumbing/build_primitives.h"
 #include "plumbing/data_module.h"
 #include "plumbing/operator.h"
@@ -29,6 +27,8 @@ class RowHelpers;
 class ReferenceData;
 class RegistroAtualizacao;
 struct JournalEntry;
+struct Gate;         // catalogue/alinha_banco_dados.h
+struct StepContext;  // catalogue/step_context.h
 
 // The "Erro" box of a run refused because another update holds the database.
 void caixaOutraAtualizacao(Operator& op, const std::string& destino);
@@ -84,7 +84,7 @@ public:
 
     RunSettings settings;
     // Told of each gate the run's alignment enters (for tests and diagnostics); may be empty.
-    GateObserver observadorGates;
+    std::function<void(const Gate&)> observadorGates;
     // Told of each gate the alignment enters as its place among the gates the run admits
     // (k of n, from 1) and its name; may be empty.
     std::function<void(int k, int n, const std::string& nome)> observadorProgressoGates;
@@ -136,7 +136,7 @@ public:
     // The "Erro" box of a database that cannot be reached, with the error's message.
     void reportConnectionFailure(const std::exception& e);
     // Runs every gate that admits the stored build, in order, each content in its own guard.
-    void AlinhaBancoDados(const GateObserver& observer = {});
+    void AlinhaBancoDados(const std::function<void(const Gate&)>& observer = {});
     // After the end text of an update: when the database lacks something that the gates this
     // run walked create, one summary line and then one line per finding; nothing when it lacks
     // nothing. (Release --check also holds the database to the gates passed before the run.)

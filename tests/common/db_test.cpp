@@ -101,6 +101,32 @@ SET TERM ; ^)");
     EXPECT_EQ(row["SIGLA"].asString(), "AB");
 }
 
+TEST(Connection, AKeptStatementJoinsEachTransactionItIsSentInAndOutlivesThem) {
+    TestDatabase tdb;
+    auto& c = tdb.connection();
+    c.execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, OBS BLOB SUB_TYPE 1)");
+    const std::string insert = "INSERT INTO T (ID, OBS) VALUES (:ID, :OBS)";
+    {
+        db::Transaction undone(c);
+        c.executeKept(insert, {{"ID", 1}, {"OBS", "desfeita"}});
+    }
+    {
+        db::Transaction kept(c);
+        c.executeKept(insert, {{"ID", 2}, {"OBS", db::Param()}});
+        kept.commit();
+    }
+    c.executeKept(insert, {{"ID", 3}, {"OBS", "sozinha"}});
+    // A refused execution undoes only itself; the statement still serves.
+    EXPECT_THROW(c.executeKept(insert, {{"ID", 3}, {"OBS", "repetida"}}), DbError);
+    c.executeKept(insert, {{"ID", 4}, {"OBS", "depois"}});
+    const auto rows = c.query("SELECT ID, OBS FROM T ORDER BY ID");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0].asInt(), 2);
+    EXPECT_TRUE(rows[0][1].isNull());
+    EXPECT_EQ(rows[1][1].asString(), "sozinha");
+    EXPECT_EQ(rows[2][1].asString(), "depois");
+}
+
 TEST(DbErrors, RefusedStatementTellsObjectExistsFromConnectionLost) {
     TestDatabase tdb;
     tdb.connection().execute("CREATE TABLE T (ID INTEGER)");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <future>
 
 #include "../update_run/update_run_fixture.h"
@@ -20,19 +21,34 @@ using Lines = std::vector<std::string>;
 
 const char* const kFim = "ATUALIZAÇÃO CONCLUÍDA >>>>>>>>>>> ...";
 
-// A benefit-code script of a few thousand lines, so a kill can land inside its loading.
-void writeLongBenefitScript(const Installation& inst) {
+// A line script of `count` lines, line(n) for n from 1, so a kill can land inside its loading.
+void writeLineScript(const Installation& inst, const char* file, int count,
+                     const std::function<std::string(int)>& line) {
     std::string text;
-    for (int id = 1; id <= 3000; ++id)
-        text += "INSERT INTO BENEFICIO_FISCAL (ID, UF, CODIGO, DESCRICAO) VALUES (" +
-                std::to_string(id) + ", 'SP', 'SP" + std::to_string(100000 + id) +
-                "', 'Beneficio " + std::to_string(id) + "')\r\n";
-    platform::writeFileAtomic(inst.sample.releaseDir / "CodigosBeneficioFiscal.sql", text);
+    for (int n = 1; n <= count; ++n) text += line(n) + "\r\n";
+    platform::writeFileAtomic(inst.sample.releaseDir / file, text);
 }
 
-// An installation at 9100 whose release has the long benefit script.
+// An installation at 9100 whose release has long reference scripts: the benefit codes, the
+// NCM-SH table and the IBPT refresh of gate 70.
 struct At9100 : Installation {
-    At9100() : Installation(9100) { writeLongBenefitScript(*this); }
+    At9100() : Installation(9100) {
+        writeLineScript(*this, "CodigosBeneficioFiscal.sql", 3000, [](int n) {
+            const std::string id = std::to_string(n);
+            return "INSERT INTO BENEFICIO_FISCAL (ID, UF, CODIGO, DESCRICAO) VALUES (" + id +
+                   ", 'SP', 'SP" + std::to_string(100000 + n) + "', 'Beneficio " + id + "')";
+        });
+        writeLineScript(*this, "TabelaNCM-SH.sql", 1000, [](int n) {
+            const std::string ncm = std::to_string(10000000 + n);
+            return "INSERT INTO NCM_SH (NCM, DESCRICAO, UN, DESCRICAO_UNIDADE, IPI) VALUES ('" +
+                   ncm + "', 'Mercadoria " + ncm + "', 'UN', 'UNIDADE', '0')";
+        });
+        writeLineScript(*this, "TabelaIBPTSefaz.sql", 1000, [](int n) {
+            const std::string ncm = std::to_string(20000000 + n);
+            return "INSERT INTO IBPT (NCM, DESCRICAO, SEFAZ) VALUES ('" + ncm + "', 'Item " + ncm +
+                   "', 'S')";
+        });
+    }
 };
 
 Captured update(const Installation& inst) {
@@ -169,6 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
         KillPoint{"between_gates", "gate 30:"},
         KillPoint{"between_a_read_and_its_inserts", "select MAX(ID) as vMaiorId#2"},
         KillPoint{"inside_a_line_script_loader", "INSERT INTO BENEFICIO_FISCAL (ID#1500"},
+        KillPoint{"inside_the_ncm_sh_load", "INSERT INTO NCM_SH (NCM, DESCRICAO, UN#500"},
+        KillPoint{"inside_the_ibpt_refresh_of_gate_70",
+                  "INSERT INTO IBPT (NCM, DESCRICAO, SEFAZ)#500"},
         KillPoint{"after_9162_created_its_procedure", "CREATE OR ALTER PROCEDURE SP_RATEIO_NFCE#1"},
         KillPoint{"late_in_the_run", "gate 75:"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,4 +1,4 @@
-#include "installation/copia_seguranca.h"
+#include "plumbing/copia_seguranca.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

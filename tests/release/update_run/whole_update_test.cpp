@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/alinha_banco_dados.h"
 #include "headless_run.h"
 #include "platform/ini_file.h"
 #include "release/catalogue/steps_9115_9134_lines.h"

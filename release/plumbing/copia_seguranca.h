@@ -1,5 +1,6 @@
 #pragma once
-// The database copy before the update: a verbose backup of the installation's Quor.fdb into
+// The database copy before the update (the bottom layer: the installation's headless stage and the
+// window both show it): a verbose backup of the installation's Quor.fdb into
 // Quor.fbk beside it, through the database server's backup service. The flow lives here; its
 // windows (or the console) only show it through CopiaSegurancaView. A failed copy is reported
 // to the operator and never stops the update.

@@ -1,4 +1,4 @@
-#include "installation/copia_seguranca.h"
+#include "plumbing/copia_seguranca.h"
 
 #include <filesystem>
 #include <system_error>
