@@ -171,7 +171,8 @@ db::DbError refusedAgain(const std::string& value, const std::string& sql) {
 
 bool StatementRunner::send(db::Connection& conn, const std::string& sql, const db::Params& params) {
     if (paradaPedida.load()) throw ParadaPedida();
-    const ProgressTicker::Watch watch(ticker_, ticker_ ? ProgressTicker::resumo(sql) : std::string());
+    const ProgressTicker::Watch watch(ticker_,
+                                      ticker_ ? ProgressTicker::resumo(sql) : std::string());
     const auto run = [&] {
         if (params.empty())
             conn.execute(sql);
@@ -281,6 +282,7 @@ void StatementRunner::replayUnit(const JournalEntry& entry) {
 }
 
 void StatementRunner::unit(const std::string& name, const std::function<void()>& body) {
+    const auto loader = watching(name);
     if (!journal_ || inUnit()) return body();
     const auto id = journalIdentity(JournalEntry::Kind::Unit, name);
     const auto numbers = journalIdentity(JournalEntry::Kind::Generators, name);
