@@ -13,6 +13,7 @@
 #include "reference_data/line_script.h"
 #include "reference_data/reference_data.h"
 #include "release/reference_data/ibpt_schema.h"
+#include "support/build_paths.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -60,9 +61,8 @@ int main() {
     test::TempDir releaseDir;
     std::filesystem::create_directories(releaseDir / "IBPT");
     for (const auto& [uf, source] : kStates)
-        std::filesystem::copy_file(
-            std::filesystem::path(QUOR_SOURCE_DIR) / "tests/data/ibpt" / source,
-            releaseDir / "IBPT" / (std::string("TabelaIBPT") + uf + ".csv"));
+        std::filesystem::copy_file(quor::test::sourceDir() / "tests/data/ibpt" / source,
+                                   releaseDir / "IBPT" / (std::string("TabelaIBPT") + uf + ".csv"));
 
     test::TestDatabase database;
     database.run(kIbptTable);

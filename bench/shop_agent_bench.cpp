@@ -37,6 +37,7 @@
 #include "measured_child.h"
 #include "sample_installation.h"
 #include "shop_sample.h"
+#include "support/build_paths.h"
 #include "support/test_database.h"
 #include "support/text_file.h"
 #include "zip/zip_archive.h"
@@ -141,7 +142,7 @@ int run(const fs::path& root, const std::string& volume, const std::optional<fs:
 
     // The agent beside its database, with the backup tool beside it, as on a shop's server.
     const fs::path agentDir = s.installDir;
-    fs::copy_file(fs::path(QUOR_BINARY_DIR) / "agent" / "Cofrex", agentDir / "Cofrex",
+    fs::copy_file(quor::test::binaryDir() / "agent" / "Cofrex", agentDir / "Cofrex",
                   fs::copy_options::overwrite_existing);
     fs::create_symlink("/usr/bin/gbak", agentDir / "gbak");
     const std::vector<std::string> env{"QUOR_DB_PASSWORD=" + password,

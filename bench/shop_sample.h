@@ -9,6 +9,7 @@
 
 #include "sample_installation.h"
 #include "shop_data.h"
+#include "support/build_paths.h"
 
 namespace quor::bench {
 
@@ -28,7 +29,7 @@ inline void fillShop(const sample::SampleInstallation& s, const std::string& vol
         return;
     }
     sample::GeneratorOptions options;
-    options.ibptTables = fs::path(QUOR_SOURCE_DIR) / "tests" / "data" / "ibpt";
+    options.ibptTables = quor::test::sourceDir() / "tests" / "data" / "ibpt";
     options.installDir = s.installDir;
     options.databaseFile = s.database;
     const auto made = sample::generateShopData(s.connection, sample::volumeNamed(volume), options);

@@ -16,6 +16,7 @@
 #include "db/connection.h"
 #include "measured_child.h"
 #include "sample_installation.h"
+#include "support/build_paths.h"
 #include "support/processes_under.h"
 #include "support/test_database.h"
 #include "support/text_file.h"
@@ -99,7 +100,7 @@ inline Bench prepare(const fs::path& root, int build = 9100,
     // The update stops only the programs of its own installation.
     b.ourCommand.insert(
         b.ourCommand.end(),
-        {std::string(QUOR_BINARY_DIR) + "/release/Release", "--no-gui", "--no-backup",
+        {(quor::test::binaryDir() / "release/Release").string(), "--no-gui", "--no-backup",
          "--install-dir", b.inst.installDir.string(), "--release-dir", b.inst.releaseDir.string(),
          "--trace-sql", (root / "trace.sql").string()});
     return b;
@@ -256,8 +257,7 @@ inline bool report(const std::vector<Round>& done, const std::string& title, dou
     std::vector<double> recording;
     for (const auto& r : done) recording.push_back(r.trace.recordingSeconds);
     fmt::print("run record: {:.2f} s, {:.1f} % of the alignment (target <= {:.0f} %)\n",
-               median(recording), 100 * median(recording) / alignment.ours,
-               100 * kRecordingTarget);
+               median(recording), 100 * median(recording) / alignment.ours, 100 * kRecordingTarget);
     return same;
 }
 

@@ -8,6 +8,7 @@
 #include "../release/cli/release_process.h"
 #include "db/connection.h"
 #include "sample_installation.h"
+#include "support/build_paths.h"
 #include "support/temp_dir.h"
 #include "support/text_file.h"
 
@@ -27,9 +28,9 @@ TEST(SampleRelease, an_update_from_it_deploys_every_kind_of_file_and_loads_the_r
     SampleOptions options;
     options.uf = "SP";
     const SampleInstallation s = createSampleInstallation(root.path(), options);
-    const fs::path standin = fs::path(QUOR_BINARY_DIR) / "sample/quor-standin";
+    const fs::path standin = quor::test::binaryDir() / "sample/quor-standin";
     fillInstalledPrograms(s.installDir, standin);
-    fillSampleRelease(s.releaseDir, {fs::path(QUOR_SOURCE_DIR) / "tests/data/ibpt", standin});
+    fillSampleRelease(s.releaseDir, {quor::test::sourceDir() / "tests/data/ibpt", standin});
 
     const Captured r = runRelease({"--no-gui", "--install-dir", s.installDir.string(),
                                    "--release-dir", s.releaseDir.string()});

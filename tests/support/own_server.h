@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/process.h"
+#include "support/build_paths.h"
 #include "support/temp_dir.h"
 
 namespace quor::test {
@@ -62,7 +63,7 @@ public:
 
 private:
     static std::string script() {
-        return std::string(QUOR_SOURCE_DIR) + "/scripts/firebird-server.sh";
+        return (quor::test::sourceDir() / "scripts/firebird-server.sh").string();
     }
 
     TempDir dir_;

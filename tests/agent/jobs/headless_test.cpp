@@ -13,6 +13,7 @@
 
 #include "agent/agent_fixture.h"
 #include "jobs/envio_mensal_xml.h"
+#include "support/build_paths.h"
 #include "support/child_signals.h"
 #include "support/scoped_env.h"
 #include "zip/zip_archive.h"
@@ -66,7 +67,7 @@ int waitFor(const Child& child) {
 class HeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path built = fs::path(QUOR_BINARY_DIR) / "agent" / "Cofrex";
+        const fs::path built = quor::test::binaryDir() / "agent" / "Cofrex";
         ASSERT_TRUE(fs::exists(built)) << "build the Cofrex target first";
         fs::copy_file(built, agent.dir() / "Cofrex");
         agent.createR2();
@@ -395,7 +396,7 @@ TEST_F(HeadlessTest, force_without_archive_now_is_a_usage_error) {
 // On days 1 to 5 the update fails, later the check: either way the run fails.
 TEST(HeadlessArchive, archive_now_exits_1_when_the_period_cannot_be_recorded) {
     AgentInstallation agent(/*withEnvioXml=*/false);
-    fs::copy_file(fs::path(QUOR_BINARY_DIR) / "agent" / "Cofrex", agent.dir() / "Cofrex");
+    fs::copy_file(quor::test::binaryDir() / "agent" / "Cofrex", agent.dir() / "Cofrex");
     agent.createR2();
     EXPECT_EQ(
         waitFor(spawnAgent(agent.dir(), {"--no-gui", "--archive-now"}, agent.root() / "saida.txt")),

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/build_paths.h"
 #include "support/processes_under.h"
 #include "support/temp_dir.h"
 
@@ -46,7 +47,7 @@ struct Captured {
 };
 
 inline std::string releaseBinary() {
-    return std::string(QUOR_BINARY_DIR) + "/release/Release";
+    return (quor::test::binaryDir() / "release/Release").string();
 }
 
 inline std::string slurp(const std::string& path) {

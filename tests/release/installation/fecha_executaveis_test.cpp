@@ -9,6 +9,7 @@
 
 #include "../update_run/update_run_fixture.h"
 #include "own_children.h"
+#include "support/build_paths.h"
 #include "support/text_file.h"
 
 namespace quor::release::test {
@@ -170,7 +171,7 @@ class Standin {
 public:
     Standin(const fs::path& exe, const fs::path& record, bool ignoreTerm = false) {
         fs::create_directories(exe.parent_path());
-        fs::copy_file(fs::path(QUOR_BINARY_DIR) / "sample/quor-standin", exe);
+        fs::copy_file(quor::test::binaryDir() / "sample/quor-standin", exe);
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
         std::vector<std::string> args{exe.string(), "--record", record.string()};
@@ -235,10 +236,10 @@ TEST(FechaExecutaveis, on_a_shared_server_only_this_installations_programs_are_s
     EXPECT_EQ(quor::test::occurrences(signals, "TERM " + a + "/Cofrex\n"), 1) << signals;
     EXPECT_EQ(quor::test::occurrences(signals, "TERM "), 2) << signals;
     EXPECT_EQ(op.lines, (std::vector<std::string>{
-                          "Programa fechado: " + a + "/Quor",
-                          "Programa não fechou no prazo, encerrado à força: " + a + "/Talao",
-                          "Programa fechado: " + a + "/Cofrex",
-                      }));
+                            "Programa fechado: " + a + "/Quor",
+                            "Programa não fechou no prazo, encerrado à força: " + a + "/Talao",
+                            "Programa fechado: " + a + "/Cofrex",
+                        }));
 }
 
 }  // namespace

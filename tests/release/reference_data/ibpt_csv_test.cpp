@@ -8,6 +8,7 @@
 
 #include "reference_data/ibpt_table.h"
 #include "reference_data/line_script.h"
+#include "support/build_paths.h"
 #include "support/temp_dir.h"
 
 namespace quor::test {
@@ -23,7 +24,7 @@ const std::string kHeader =
     "vigenciainicio;vigenciafim;chave;versao;fonte\n";
 
 std::string dataFile(const std::string& name) {
-    return std::string(QUOR_SOURCE_DIR) + "/tests/data/ibpt/" + name;
+    return (quor::test::sourceDir() / "tests/data/ibpt" / name).string();
 }
 
 std::string readBytes(const std::string& path) {

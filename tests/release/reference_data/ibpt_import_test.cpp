@@ -10,6 +10,7 @@
 #include "reference_data/line_script.h"
 #include "reference_data_fixture.h"
 #include "sample_installation.h"
+#include "support/build_paths.h"
 
 namespace quor::test {
 namespace {
@@ -223,7 +224,7 @@ TEST_F(IbptImport, button_imports_the_27_states_then_reports_success) {
 }
 
 TEST_F(IbptImport, real_state_table_loads_every_ncm_and_nbs_record) {
-    std::ifstream in(std::string(QUOR_SOURCE_DIR) + "/tests/data/ibpt/TabelaIBPTaxAM.csv",
+    std::ifstream in(quor::test::sourceDir() / "tests/data/ibpt/TabelaIBPTaxAM.csv",
                      std::ios::binary);
     writeRelease("IBPT/TabelaIBPTAM.csv", {std::istreambuf_iterator<char>(in), {}});
     reference.FnAtualizaTabelaIBPT("AM");
