@@ -53,6 +53,18 @@ struct Comparison {
     double target;
 };
 
+// Ours and the baseline's, the one that goes first changing with each round.
+void takingTurns(int round, const std::function<void()>& ours,
+                 const std::function<void()>& theirs) {
+    if (round % 2) {
+        theirs();
+        ours();
+    } else {
+        ours();
+        theirs();
+    }
+}
+
 // Medians of several runs, the peak memory their largest.
 bench::MeasuredRun median(std::vector<bench::MeasuredRun> runs) {
     std::sort(runs.begin(), runs.end(), [](auto& a, auto& b) { return a.seconds < b.seconds; });
@@ -177,7 +189,8 @@ int run(const fs::path& root, const std::string& volume, const std::optional<fs:
     std::vector<bench::MeasuredRun> backups, gbakBs, zip6s;
     std::vector<double> toolSeconds, zipSeconds, readBackSeconds;
     for (int round = 0; wanted("backup") && round < rounds; ++round) {
-        std::vector<std::function<void()>> sides{
+        takingTurns(
+            round,
             [&] {
                 backups.push_back(ourBackup());
                 const auto at = logMoments(
@@ -205,9 +218,7 @@ int run(const fs::path& root, const std::string& volume, const std::optional<fs:
                 check(zip6, "zip -6", out / "zip.err");
                 gbakBs.push_back(gbakB);
                 zip6s.push_back(zip6);
-            }};
-        if (round % 2) std::swap(sides[0], sides[1]);
-        for (const auto& side : sides) side();
+            });
         fmt::print(stderr, "backup round {}: ours {:.1f} s, gbak -b {:.1f} s + zip -6 {:.1f} s\n",
                    round + 1, backups.back().seconds, gbakBs.back().seconds, zip6s.back().seconds);
     }
@@ -236,7 +247,8 @@ int run(const fs::path& root, const std::string& volume, const std::optional<fs:
     }
     std::vector<bench::MeasuredRun> verifies, gbakCs;
     for (int round = 0; wanted("verify") && round < rounds; ++round) {
-        std::vector<std::function<void()>> sides{
+        takingTurns(
+            round,
             [&] {
                 const auto verify = bench::runMeasured(
                     {(agentDir / "Cofrex").string(), "--no-gui", "--verify", archive.string()},
@@ -253,9 +265,7 @@ int run(const fs::path& root, const std::string& volume, const std::optional<fs:
                 check(gbakC, "gbak -c", out / "gbak-c.err");
                 gbakCs.push_back(gbakC);
                 fs::remove(out / "restored.fdb");
-            }};
-        if (round % 2) std::swap(sides[0], sides[1]);
-        for (const auto& side : sides) side();
+            });
         fmt::print(stderr, "verify round {}: ours {:.1f} s, gbak -c {:.1f} s\n", round + 1,
                    verifies.back().seconds, gbakCs.back().seconds);
     }
@@ -272,7 +282,8 @@ int run(const fs::path& root, const std::string& volume, const std::optional<fs:
     fs::create_directories(staging);
     std::vector<bench::MeasuredRun> mensais, zipXs;
     for (int round = 0; wanted("archive") && round < rounds; ++round) {
-        std::vector<std::function<void()>> sides{
+        takingTurns(
+            round,
             [&] {
                 const auto mensal = forked([&] {
                     agent::setConfiguracao(
@@ -297,9 +308,7 @@ int run(const fs::path& root, const std::string& volume, const std::optional<fs:
                     bench::runMeasured(zipCommand(out / "base_NFe.zip", agentDir / "XML"),
                                        out / "zipx.out", out / "zipx.err");
                 zipXs.push_back(sum(zipNfce, zipNfe));
-            }};
-        if (round % 2) std::swap(sides[0], sides[1]);
-        for (const auto& side : sides) side();
+            });
         fmt::print(stderr, "archive round {}: ours {:.1f} s, zip -j -6 {:.1f} s\n", round + 1,
                    mensais.back().seconds, zipXs.back().seconds);
     }
