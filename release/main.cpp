@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     using namespace quor::release;
     LaunchOptions options;
     if (const auto fim = parseLaunchOptions(argc, argv, options)) return *fim;
-    const bool manutencao = options.plan || options.migrateCostCentres || options.importIbpt;
+    const bool manutencao =
+        options.plan || options.migrateCostCentres || options.importIbpt || options.check;
     if (options.noGui || manutencao) return runHeadless(options, standardConsole());
     if (!quor::platform::hasGraphicalDisplay()) {
         std::cerr << "Release: no display to open the window on (DISPLAY is not set); run with "

@@ -140,9 +140,15 @@ bool blank(const std::string& s) {
 
 void CriaProcedureRumTimeRateioPrevenda(StepContext& ctx) {
     const std::string& texto = MemoSQLProcedure();
-    if (!ctx.data.ConectaBaseDadosFDAC(ctx.Destino)) return;
+    // A recording runner sends nothing, so it needs no second connection.
+    if (!ctx.run.recording() && !ctx.data.ConectaBaseDadosFDAC(ctx.Destino)) return;
     if (blank(texto)) return;
-    ctx.run.guard([&] { ctx.run.executeOn(ctx.data.FDConnection1(), texto); });
+    ctx.run.guard([&] {
+        if (ctx.run.recording())
+            ctx.run.execute(texto);
+        else
+            ctx.run.executeOn(ctx.data.FDConnection1(), texto);
+    });
 }
 
 }  // namespace quor::release

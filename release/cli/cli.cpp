@@ -15,6 +15,7 @@
 #include "plumbing/conversao.h"
 #include "quor_version.h"
 #include "update_run/maintenance.h"
+#include "update_run/schema_check.h"
 #include "update_run/update_run.h"
 
 namespace quor::release {
@@ -37,9 +38,9 @@ const char* const kDescricao =
     "                   database; 1 an unguarded failure; 64 a usage error\n"
     "\n"
     "Maintenance actions run alone instead of the update (exit 0 on success, 1 on failure):\n"
-    "--plan, --migrate-cost-centres, --import-ibpt, --history. While an update holds the\n"
-    "database (from any PC), an update and the other actions refuse with exit 2 and the box\n"
-    "\"outra atualização\"; --history still answers.\n"
+    "--plan, --migrate-cost-centres, --import-ibpt, --history, --check [--json]. While an update\n"
+    "holds the database (from any PC), an update and the other actions refuse with exit 2 and\n"
+    "the box \"outra atualização\"; --history and --check still answer.\n"
     "\n"
     "Every update, with or without a window, also keeps its run log in the installation folder:\n"
     "logs/Release_YYYY-MM-DD_HH-MM-SS.log (UTF-8).\n"
@@ -62,6 +63,19 @@ int printLines(const std::optional<std::vector<std::string>>& lines, const Updat
     for (const auto& line : *lines) out << line << '\n';
     out.flush();
     return kExitOk;
+}
+
+// What the database lacks of what the gates its stored build has passed create: the findings
+// on standard output (one line each, or JSON), the connection's messages on standard error.
+int verificaEstrutura(UpdateRun& run, bool json, std::ostream& out) {
+    const auto verificacao = Maintenance(run).checkSchema();
+    if (!verificacao) return kExitIlegivel;
+    if (json)
+        out << findingsJson(*verificacao);
+    else
+        for (const auto& linha : findingLines(*verificacao)) out << linha << '\n';
+    out.flush();
+    return verificacao->findings.empty() ? kExitOk : kExitFalha;
 }
 
 // The database copy's service messages: with --verbose on standard error, else nowhere.
@@ -178,9 +192,19 @@ std::optional<int> parseLaunchOptions(int argc, char** argv, LaunchOptions& opti
                                  "Print the updates this database has seen, newest first: start, "
                                  "end, release, the build read, the last gate, the outcome and "
                                  "the PC");
-    plan->excludes(migrate)->excludes(ibpt)->excludes(history);
-    migrate->excludes(ibpt)->excludes(history);
-    ibpt->excludes(history);
+    auto* check = app.add_flag(
+        "--check", options.check,
+        "Compare the database's structure with what the gates its stored build has passed "
+        "create, and list what it lacks: each missing object or column, narrower or different "
+        "column type, inactive trigger, dropped object still there, and missing catalogue row, "
+        "with its gate, step and statement. Exit 0 when nothing is missing, 1 with findings, 2 "
+        "when the database cannot be read");
+    app.add_flag("--json", options.json, "With --check: the findings as one JSON object")
+        ->needs(check);
+    plan->excludes(migrate)->excludes(ibpt)->excludes(history)->excludes(check);
+    migrate->excludes(ibpt)->excludes(history)->excludes(check);
+    ibpt->excludes(history)->excludes(check);
+    history->excludes(check);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -198,9 +222,11 @@ namespace {
 
 int runCommand(const LaunchOptions& options, const ConsoleStreams& console) {
     std::ostream& err = console.err;
-    ConsoleOperator op(console.out, err);
-    const bool manutencao =
-        options.plan || options.migrateCostCentres || options.importIbpt || options.history;
+    // The check's standard output holds its findings alone: its run-log lines go nowhere.
+    std::ostream semRegistro(nullptr);
+    ConsoleOperator op(options.check ? semRegistro : console.out, err);
+    const bool manutencao = options.plan || options.migrateCostCentres || options.importIbpt ||
+                            options.history || options.check;
     if (console.errIsTerminal && !manutencao) return atualizaNoTerminal(options, console);
     TFDataModule data;
     EtapasInstalacao etapas(nullptr, linhasDaCopia(options, [&err](const std::string& l) {
@@ -211,6 +237,7 @@ int runCommand(const LaunchOptions& options, const ConsoleStreams& console) {
     if (options.plan) return printLines(Maintenance(run).plan(), run, console.out);
     if (options.importIbpt) return Maintenance(run).importIbpt();
     if (options.history) return printLines(Maintenance(run).history(), run, console.out);
+    if (options.check) return verificaEstrutura(run, options.json, console.out);
     if (options.migrateCostCentres)
         return Maintenance(run).migrateCostCentres()
                    ? kExitOk

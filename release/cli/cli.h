@@ -11,7 +11,9 @@ namespace quor::release {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFalha = 1;     // unguarded failure, or a maintenance action failed
 inline constexpr int kExitRecusada = 2;  // the pre-check refused the database
-inline constexpr int kExitUso = 64;      // usage error
+// --check: 0 nothing missing, 1 findings (kExitFalha), 2 the database cannot be read.
+inline constexpr int kExitIlegivel = 2;
+inline constexpr int kExitUso = 64;  // usage error
 
 // Parses argv into `options`. Returns an exit status when the program should end at once
 // (--help: 0 after printing the help; a usage error: 64 after printing the reason).

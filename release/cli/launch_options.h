@@ -19,6 +19,8 @@ struct LaunchOptions {
     bool migrateCostCentres = false;
     bool importIbpt = false;  // IBPT tables of every state from the release folder
     bool history = false;     // the database's update history, newest first
+    bool check = false;       // what the database lacks of what its passed gates create
+    bool json = false;        // with check: the findings as JSON
 };
 
 }  // namespace quor::release

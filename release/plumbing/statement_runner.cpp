@@ -91,6 +91,7 @@ bool StatementRunner::guardLoggingFailure(const std::function<void()>& body,
 }
 
 std::optional<db::Value> StatementRunner::read(const std::string& sql, const db::Params& params) {
+    if (recorder_) return std::nullopt;
     if (!journal_ || inUnit()) return connection().scalar(sql, params);
     const auto id = journalIdentity(JournalEntry::Kind::Read, sql, params);
     std::vector<db::Row> rows;
@@ -110,6 +111,7 @@ std::optional<db::Value> StatementRunner::read(const std::string& sql, const db:
 }
 
 std::vector<db::Row> StatementRunner::readRows(const std::string& sql, const db::Params& params) {
+    if (recorder_) return {};
     if (!journal_ || inUnit()) return connection().query(sql, params);
     const auto id = journalIdentity(JournalEntry::Kind::Read, sql, params);
     if (const JournalEntry* e = replayed(JournalEntry::Kind::Read, id)) return decodeRows(e->value);
@@ -134,6 +136,8 @@ void StatementRunner::executeOn(db::Connection& connection, const std::string& s
 }
 
 bool StatementRunner::send(const std::string& sql, const db::Params& params) {
+    // A recording runner never reaches for the connection: it may have none.
+    if (recorder_) return record(sql, params);
     return send(connection(), sql, params);
 }
 
@@ -171,6 +175,7 @@ db::DbError refusedAgain(const std::string& value, const std::string& sql) {
 
 bool StatementRunner::send(db::Connection& conn, const std::string& sql, const db::Params& params) {
     if (paradaPedida.load()) throw ParadaPedida();
+    if (recorder_) return record(sql, params);
     const ProgressTicker::Watch watch(ticker_,
                                       ticker_ ? ProgressTicker::resumo(sql) : std::string());
     const auto run = [&] {
@@ -233,6 +238,20 @@ void StatementRunner::sendOutside(const std::function<void()>& send) {
     ++count_.accepted;
 }
 
+void StatementRunner::sendOutside(const std::string& sql, const std::function<void()>& send) {
+    if (recorder_) {
+        record(sql, {});
+        return;
+    }
+    sendOutside(send);
+}
+
+bool StatementRunner::record(const std::string& sql, const db::Params& params) {
+    recorder_->record(sql, params);
+    ++count_.accepted;
+    return true;
+}
+
 const JournalEntry* StatementRunner::replayed(JournalEntry::Kind kind,
                                               const std::string& identity) {
     if (static_cast<std::size_t>(seq_) >= replay_.size()) return nullptr;
@@ -282,6 +301,7 @@ void StatementRunner::replayUnit(const JournalEntry& entry) {
 }
 
 void StatementRunner::unit(const std::string& name, const std::function<void()>& body) {
+    if (recorder_) return body();
     const auto loader = watching(name);
     if (!journal_ || inUnit()) return body();
     const auto id = journalIdentity(JournalEntry::Kind::Unit, name);

@@ -41,6 +41,14 @@ struct Logged {
     std::string line;
 };
 
+// Stands in for the database while the catalogue's statements are collected (nothing is sent):
+// each statement is handed over and counts as accepted; reads answer with no row.
+class StatementRecorder {
+public:
+    virtual ~StatementRecorder() = default;
+    virtual void record(const std::string& sql, const db::Params& params) = 0;
+};
+
 class StatementRunner {
 public:
     // `connection` yields the back-office connection; it throws db::DbError when not connected.
@@ -78,6 +86,14 @@ public:
     // An unguarded statement on another connection to the same database, recorded like the
     // runner's own (its record goes in through that connection).
     void executeOn(db::Connection& connection, const std::string& sql);
+    // The same, naming the statement `send` sends (what a recorder is handed instead).
+    void sendOutside(const std::string& sql, const std::function<void()>& send);
+
+    // From now on every statement goes to `recorder` (not owned; nullptr: to the database
+    // again): nothing touches the database and nothing is journaled; reads answer with no row
+    // and units run their body without a transaction.
+    void recordInto(StatementRecorder* recorder) { recorder_ = recorder; }
+    bool recording() const { return recorder_ != nullptr; }
 
     // Every statement sent through the runner (its variants, execute(), sendOutside()) is
     // counted here, and only here; reads and statements replayed from the record are not.
@@ -126,6 +142,8 @@ private:
     // Every statement of the variants and execute(): true when accepted (sent now or replayed).
     bool send(const std::string& sql, const db::Params& params = {});
     bool send(db::Connection& connection, const std::string& sql, const db::Params& params);
+    // Hands a statement to the recorder and counts it accepted.
+    bool record(const std::string& sql, const db::Params& params);
     // The next recorded entry when it matches; nullptr when there is none or it does not (the
     // replay then ends).
     const JournalEntry* replayed(JournalEntry::Kind kind, const std::string& identity);
@@ -144,6 +162,7 @@ private:
     db::Transaction* unitTransaction_ = nullptr;
     StatementCount count_;
     ProgressTicker* ticker_ = nullptr;
+    StatementRecorder* recorder_ = nullptr;
 };
 
 }  // namespace quor::release

@@ -74,10 +74,10 @@ void runLineScript(StatementRunner& run, const std::vector<std::string>& lines, 
     // Inside a unit the lines join its transaction on the runner's connection; otherwise they go
     // through a session of their own: one round trip per line, each committed.
     std::optional<db::ImmediateSession> session;
-    if (!run.inUnit()) session.emplace(run.connection().params());
+    if (!run.inUnit() && !run.recording()) session.emplace(run.connection().params());
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto envia = [&] {
-            run.sendOutside([&] {
+            run.sendOutside(lines[i], [&] {
                 if (session)
                     session->execute(lines[i]);
                 else

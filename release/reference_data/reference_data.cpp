@@ -176,12 +176,13 @@ std::string ReferenceData::FnAtualizaTabelaIBPT(const std::string& aUF) {
     // import leaves no duplicates) and never left half loaded (a failure or a killed import
     // leaves the old rows).
     db::BulkTransaction transacao(run_.connection().params());
-    run_.sendOutside([&] { transacao.execute(kDeleteIbptUf, {{"UF", aUF}}); });
+    run_.sendOutside(kDeleteIbptUf, [&] { transacao.execute(kDeleteIbptUf, {{"UF", aUF}}); });
     std::size_t gravados = 0;
     lerTabelaIbpt(file, [&](IbptItem&& item) {
         if (item.Tabela == TabelaIbpt::LC116) return;
         cabe(item);  // the file may have changed since the first pass
-        run_.sendOutside([&] { transacao.execute(kInsertIbpt, ibptParams(aUF, item)); });
+        run_.sendOutside(kInsertIbpt,
+                         [&] { transacao.execute(kInsertIbpt, ibptParams(aUF, item)); });
         ++gravados;
     });
     transacao.commit();

@@ -80,4 +80,15 @@ void Maintenance::rerunStep9129() {
     CriaEstruturaTabelas9129(ctx);
 }
 
+std::optional<SchemaCheck> Maintenance::checkSchema() {
+    run_.defineDestino();
+    if (!run_.conectaInstalacao()) return std::nullopt;
+    try {
+        return release::checkSchema(run_.runner());
+    } catch (const db::DbError& e) {
+        run_.reportConnectionFailure(e);
+        return std::nullopt;
+    }
+}
+
 }  // namespace quor::release

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "update_run/schema_check.h"
 #include "update_run/update_run.h"
 
 namespace quor::release {
@@ -32,6 +33,10 @@ public:
     // The pre-check, then the step of build 9129 (ICMS relief columns, the discount modules)
     // outside any guard, whatever the pre-check returned.
     void rerunStep9129();
+    // Connects through the installation's Conexao.ini and compares the database's structure with
+    // what the gates its stored build has passed create. nullopt when the database cannot be
+    // read: the reason has been told through the operator.
+    std::optional<SchemaCheck> checkSchema();
 
 private:
     UpdateRun& run_;

@@ -18,6 +18,7 @@
 #include "update_run/marcador_retomada.h"
 #include "update_run/pasta_release.h"
 #include "update_run/registro_atualizacao.h"
+#include "update_run/schema_check.h"
 
 namespace quor::release {
 
@@ -461,7 +462,10 @@ bool UpdateRun::executaSequencia() {
         op_.pause(std::chrono::milliseconds(500));
     }
     op_.logLine("ATUALIZAÇÃO CONCLUÍDA >>>>>>>>>>> ...");
-    if (!podeAtualizar) terminaSemConcluir(Desfecho::Recusada, motivoRecusa_);
+    if (!podeAtualizar)
+        terminaSemConcluir(Desfecho::Recusada, motivoRecusa_);
+    else
+        relataEstruturaPendente();
     return podeAtualizar;
 }
 
@@ -490,6 +494,18 @@ void UpdateRun::AlinhaBancoDados(const GateObserver& observer) {
         throw;
     }
     runner_.stopJournal();
+}
+
+void UpdateRun::relataEstruturaPendente() {
+    try {
+        const SchemaCheck verificacao = checkSchema(runner_, state_.aBuildNoBanco);
+        if (verificacao.findings.empty()) return;
+        op_.logLine("Verificação da estrutura: " + std::to_string(verificacao.findings.size()) +
+                    " pendência(s) no banco após a atualização:");
+        for (const auto& linha : findingLines(verificacao)) op_.logLine(linha);
+    } catch (const std::exception& e) {
+        op_.logLine(std::string("Verificação da estrutura não concluída: ") + e.what());
+    }
 }
 
 }  // namespace quor::release

@@ -137,6 +137,10 @@ public:
     void reportConnectionFailure(const std::exception& e);
     // Runs every gate that admits the stored build, in order, each content in its own guard.
     void AlinhaBancoDados(const GateObserver& observer = {});
+    // After the end text of an update: when the database lacks something that the gates this
+    // run walked create, one summary line and then one line per finding; nothing when it lacks
+    // nothing. (Release --check also holds the database to the gates passed before the run.)
+    void relataEstruturaPendente();
 
     // The kept run log of the last IniciaIntalacao; empty when none could be written.
     const std::optional<std::filesystem::path>& arquivoRegistro() const {

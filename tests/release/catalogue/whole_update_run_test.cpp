@@ -47,6 +47,11 @@ TEST(WholeUpdateRun, from_9100_in_go_ends_with_the_structure_of_every_catalogue_
 TEST(WholeUpdateRun, from_9150_in_sp_ends_with_the_last_steps_objects_and_no_product_rate_change) {
     release::test::Installation installation(9150);
     installation.connect()->execute("UPDATE EMITENTE SET UF = 'SP'");
+    // A database at 9150 has the columns step 9135 added, which the sample's base schema lacks:
+    // without them step 9163 cannot index them and the update says so after its end text.
+    installation.connect()->execute(
+        "ALTER TABLE NFCE ADD IMPORTACAO_ID INTEGER, ADD IMPORTACAO_ORIGEM VARCHAR(30)");
+    installation.connect()->execute("ALTER TABLE DAV ADD MODO VARCHAR(20)");
     const auto log = atualiza(installation);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "ATUALIZAÇÃO CONCLUÍDA >>>>>>>>>>> ...");

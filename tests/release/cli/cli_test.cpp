@@ -503,3 +503,44 @@ TEST(Headless, unguarded_failure_exits_1_with_the_programs_box_and_no_end_text) 
 
 }  // namespace
 }  // namespace quor::release::test
+
+namespace quor::release::test {
+namespace {
+
+Captured check(const Installation& inst, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--check", "--install-dir", inst.installDir()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return runRelease(args);
+}
+
+TEST(Check, an_updated_sample_is_clean_a_dropped_index_is_named_and_json_says_the_same) {
+    Installation inst(9100);
+    ASSERT_EQ(update(inst, {"--no-backup"}).exitCode, 0);
+    Captured r = check(inst);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+
+    inst.connect()->execute("DROP INDEX PRODUTOS_IDX1");
+    r = check(inst);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.outLines(),
+              (Lines{"missing index PRODUTOS_IDX1: gate 39 (< 9137) CriaEstruturaTabelas9137: "
+                     "CREATE INDEX PRODUTOS_IDX1 ON PRODUTOS (PRODUTO);"}));
+    r = check(inst, {"--json"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out,
+              "{\"build\":9175,\"findings\":[{\"problem\":\"missing\",\"kind\":\"index\","
+              "\"name\":\"PRODUTOS_IDX1\",\"table\":\"PRODUTOS\",\"gate\":39,\"comparison\":\"< "
+              "9137\",\"step\":\"CriaEstruturaTabelas9137\",\"statement\":\"CREATE INDEX "
+              "PRODUTOS_IDX1 ON PRODUTOS (PRODUTO);\"}]}\n");
+}
+
+TEST(Check, a_database_that_cannot_be_read_exits_2) {
+    Installation inst(9175);
+    fs::remove(inst.sample.installDir / "Conexao.ini");
+    EXPECT_EQ(check(inst).exitCode, 2);
+    EXPECT_EQ(runRelease({"--json"}).exitCode, 64);  // --json needs --check
+}
+
+}  // namespace
+}  // namespace quor::release::test

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "sample_build.h"
 #include "sample_installation.h"
 #include "support/qt_application.h"
 #include "support/temp_dir.h"
@@ -100,11 +101,12 @@ protected:
         const std::filesystem::path folder = root / ("janela" + std::to_string(++windows_));
         if (build) {
             sample::SampleOptions options;
-            options.build = *build;
+            options.build = broughtThroughGates_ ? 9100 : *build;
             options.host = ::quor::test::testDbHost();
             options.port = ::quor::test::testDbPort();
             options.password = ::quor::test::testDbPassword();
             installation = sample::createSampleInstallation(folder, options);
+            if (broughtThroughGates_) sample::bringToBuild(*installation, *build);
             setup.caminhoAtualizacao = installation->installDir.string();
             setup.pastaRelease = installation->releaseDir.string();
         } else {
@@ -121,6 +123,15 @@ protected:
                                              windowStages ? windowStages : &stages);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // The same over a database that really is at `build`: the sample made at 9100 and brought
+    // there through the update's gates. (openWindow's sample is the base schema with the build
+    // written in, which lacks what the gates up to that build made.)
+    void openWindowBroughtTo(int build, Stages* windowStages = nullptr) {
+        broughtThroughGates_ = true;
+        openWindow(build, {}, windowStages);
+        broughtThroughGates_ = false;
     }
 
     // Clicks the advance button and waits until the run has ended.
@@ -145,6 +156,7 @@ protected:
 
 private:
     int windows_ = 0;
+    bool broughtThroughGates_ = false;
 };
 
 inline const QString kConectando =

@@ -27,7 +27,7 @@ TEST_F(ReleaseWindowTest, click_through_with_the_installation_stages_copies_and_
     std::ostringstream copyLines;
     EtapasInstalacao installationStages(&processes,
                                         [&](const std::string& l) { copyLines << l << '\n'; });
-    openWindow(9150, {}, &installationStages);
+    openWindowBroughtTo(9150, &installationStages);
     runUpdate();
 
     EXPECT_EQ(window->state(), TFRelease::State::Finished);

@@ -27,7 +27,7 @@ void expectFinished(TFRelease& window) {
 }
 
 TEST_F(ReleaseWindowTest, full_run_at_9150_logs_the_run_and_ends_with_fechar) {
-    openWindow(9150);
+    openWindowBroughtTo(9150);
     runUpdate();
 
     expectFinished(*window);
