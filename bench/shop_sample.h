@@ -31,9 +31,11 @@ inline void fillShop(const sample::SampleInstallation& s, const std::string& vol
     sample::GeneratorOptions options;
     options.ibptTables = quor::test::sourceDir() / "tests" / "data" / "ibpt";
     options.installDir = s.installDir;
+    options.databaseFile = s.database;
     const auto made = sample::generateShopData(s.connection, sample::volumeNamed(volume), options);
-    fmt::print(stderr, "generated {} rows in {:.1f} s = {:.0f} rows/s, {} XML files\n", made.rows,
-               made.seconds, made.rows / std::max(made.seconds, 1e-9), made.xmlFiles);
+    fmt::print(stderr, "generated {} rows in {:.1f} s = {:.0f} rows/s{}, {} XML files\n", made.rows,
+               made.seconds, made.rows / std::max(made.seconds, 1e-9),
+               made.inProcess ? " (engine in this process)" : "", made.xmlFiles);
 }
 
 }  // namespace quor::bench

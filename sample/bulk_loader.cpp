@@ -4,6 +4,7 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -69,6 +70,12 @@ struct BulkLoader::Impl {
     std::vector<unsigned char> sending;  // the batch the sender works on
     bool pending = false, stopping = false;
     std::exception_ptr failure;
+    Timing timing;  // serverSeconds: the sender's while it sends
+
+    using Clock = std::chrono::steady_clock;
+    static double since(Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
 
     Impl(const db::ConnectionParams& p, std::string t, std::vector<BulkColumn> c)
         : params(p), table(std::move(t)), columns(std::move(c)), wire(p) {}
@@ -121,6 +128,7 @@ struct BulkLoader::Impl {
             if (!pending) return;
             lock.unlock();
             std::exception_ptr failed;
+            const auto start = Clock::now();
             try {
                 Status st;
                 full->execute(&st, transaction.get(), fullMeta.get(), sending.data(), nullptr,
@@ -131,6 +139,7 @@ struct BulkLoader::Impl {
                 failed = std::current_exception();
             }
             lock.lock();
+            timing.serverSeconds += since(start);
             failure = failed;
             pending = false;
             changed.notify_all();
@@ -139,8 +148,10 @@ struct BulkLoader::Impl {
 
     // Waits until the sender is done with its batch; rethrows what it failed with.
     void waitForSender() {
+        const auto start = Clock::now();
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return !pending; });
+        timing.waitSeconds += since(start);
         if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
     }
 
@@ -189,6 +200,7 @@ struct BulkLoader::Impl {
         } else {
             // The last, shorter batch: a block of its own size over the same buffer layout
             // would differ, so its rows go through a block of one row each.
+            const auto start = Clock::now();
             const std::string sql = blockText(table, columns, 1);
             Ref<IStatement> one(attachment->prepare(&st, transaction.get(), 0, sql.c_str(), 3,
                                                     IStatement::PREPARE_PREFETCH_METADATA));
@@ -210,6 +222,7 @@ struct BulkLoader::Impl {
                 s->free(&st2);
             });
             inTransaction += held;
+            timing.serverSeconds += since(start);
         }
         held = 0;
     }
@@ -272,12 +285,22 @@ void BulkLoader::endRow() {
     ++rows_;
 }
 
+const std::string& BulkLoader::table() const {
+    return impl_->table;
+}
+
+BulkLoader::Timing BulkLoader::timing() const {
+    return impl_->timing;
+}
+
 void BulkLoader::finish() {
     if (!impl_->transaction) return;
     db::fb::guard("bulk load of " + impl_->table, [&] {
         impl_->flush();  // a full batch goes to the sender: wait for it too
         impl_->waitForSender();
+        const auto start = Impl::Clock::now();
         impl_->commit(false);
+        impl_->timing.serverSeconds += Impl::since(start);
     });
 }
 

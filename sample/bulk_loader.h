@@ -38,6 +38,13 @@ public:
     void finish();
 
     long long rows() const { return rows_; }
+    const std::string& table() const;
+    // Where the time went: in the server's calls (executes and commits), and waiting for them
+    // with the next batch ready.
+    struct Timing {
+        double serverSeconds = 0, waitSeconds = 0;
+    };
+    Timing timing() const;
 
     struct Impl;
 

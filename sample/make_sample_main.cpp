@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
                    "data: small (the sample rows), shop (a shop's year) or large (five shops)")
         ->check(CLI::IsMember({"small", "shop", "large"}));
     app.add_option("--seed", seed, "seed of the generated data");
+    double scale = 1;
+    app.add_option("--scale", scale, "the volume's counts times this factor (0.1: a tenth)")
+        ->check(CLI::Range(0.0001, 100.0));
     app.add_option("--host", options.host, "database server (empty: embedded engine)");
     app.add_option("--port", options.port, "database server port");
     app.add_option("--uf", options.uf, "the issuer's state (default SP)")
@@ -59,13 +62,20 @@ int main(int argc, char** argv) {
             if (!agent.empty())
                 fs::copy_file(agent, s.releaseDir / "Cofrex", fs::copy_options::overwrite_existing);
         }
-        const auto counts = quor::sample::volumeNamed(volume);
+        const auto counts = quor::sample::scaled(quor::sample::volumeNamed(volume), scale);
         if (volume != "small") {
             const auto made = quor::sample::generateShopData(
-                s.connection, counts, {seed, options.uf, QUOR_SAMPLE_IBPT_TABLES, s.installDir});
-            fmt::print("generated: {} rows in {:.1f} s = {:.0f} rows/s; {} XML files, {:.1f} MB\n",
-                       made.rows, made.seconds, made.rows / made.seconds, made.xmlFiles,
-                       made.xmlBytes / 1048576.0);
+                s.connection, counts,
+                {seed, options.uf, QUOR_SAMPLE_IBPT_TABLES, s.installDir, s.database});
+            fmt::print(
+                "generated: {} rows in {:.1f} s = {:.0f} rows/s ({}); {} XML files, {:.1f} MB\n",
+                made.rows, made.seconds, made.rows / made.seconds,
+                made.inProcess ? "through the engine in this process" : "through the server",
+                made.xmlFiles, made.xmlBytes / 1048576.0);
+            for (const auto& t : made.tables)
+                fmt::print(
+                    "  {:<22} {:>9} rows, {:6.1f} s storing them, {:6.1f} s waited for that\n",
+                    t.name, t.rows, t.serverSeconds, t.waitSeconds);
         }
         quor::sample::bringToBuild(s, build);
         auto c = quor::db::Connection::open(s.connection);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bulk_loader.h"
+#include "db/fb_api.h"
 #include "sample_installation.h"
 
 namespace quor::sample {
@@ -271,6 +272,27 @@ std::string documentoXml(const std::string& chave, const char* modelo, const std
     return x;
 }
 
+// The file opened by the engine in this process, held by an attachment of its own so that no
+// server opens it meanwhile (a server in Super mode holds its files exclusively, and so does the
+// engine here): nothing when the server holds it, the file is missing or the engine cannot be
+// loaded.
+struct InProcessFile {
+    InProcessFile(const db::ConnectionParams& params, const fs::path& file) : params(params) {
+        if (file.empty()) return;
+        this->params.database = file.string();
+        try {
+            held = db::fb::attach(this->params);
+        } catch (const Firebird::FbException&) {
+        }
+    }
+    ~InProcessFile() { db::fb::detach(held); }
+    InProcessFile(const InProcessFile&) = delete;
+    InProcessFile& operator=(const InProcessFile&) = delete;
+
+    db::ConnectionParams params;
+    db::fb::Ref<Firebird::IAttachment> held;
+};
+
 class Generator {
 public:
     Generator(const db::ConnectionParams& params, const Volume& v, const GeneratorOptions& o)
@@ -308,6 +330,8 @@ private:
     void done(BulkLoader& l) {
         l.finish();
         result_.rows += l.rows();
+        const auto t = l.timing();
+        result_.tables.push_back({l.table(), l.rows(), t.serverSeconds, t.waitSeconds});
     }
     // The day of the year of the n-th of `count` documents (documents in date order).
     const std::string& dia(long long n, long long count) const {
@@ -779,7 +803,10 @@ private:
 
 GeneratedData generateShopData(const db::ConnectionParams& params, const Volume& volume,
                                const GeneratorOptions& options) {
-    return Generator(params, volume, options).run();
+    const InProcessFile file(params, options.databaseFile);
+    auto made = Generator(file.held ? file.params : params, volume, options).run();
+    made.inProcess = static_cast<bool>(file.held);
+    return made;
 }
 
 }  // namespace quor::sample

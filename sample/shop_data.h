@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "db/connection_params.h"
 
@@ -38,11 +39,24 @@ struct GeneratorOptions {
     std::string uf = "SP";             // the issuer's state, in the access keys
     std::filesystem::path ibptTables;  // real NCM codes from its TabelaIBPTax*.csv; empty: a few
     std::filesystem::path installDir;  // gets XML_NFCe/ and XML/
+    // The database's file on this machine: when no server holds it open, the rows go in through
+    // the engine in this process (no network round trips; about twice as fast), else, or when
+    // empty, through the connection given.
+    std::filesystem::path databaseFile;
 };
 
 struct GeneratedData {
     long long rows = 0;
     double seconds = 0;
+    // Per table: its rows, the seconds spent in the server's calls storing them and those the
+    // generator waited for these calls with the next rows ready.
+    struct Table {
+        std::string name;
+        long long rows = 0;
+        double serverSeconds = 0, waitSeconds = 0;
+    };
+    std::vector<Table> tables;
+    bool inProcess = false;  // stored through the engine in this process
     long long xmlFiles = 0;
     uint64_t xmlBytes = 0;
 };

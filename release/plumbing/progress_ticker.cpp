@@ -45,6 +45,14 @@ void ProgressTicker::pause(std::chrono::milliseconds duration) {
     shown_.pause(duration);
 }
 
+void ProgressTicker::stage(const std::string& text) {
+    {
+        std::lock_guard lock(mutex_);
+        stage_ = text;
+    }
+    progress(text);
+}
+
 ProgressTicker::Watch::Watch(ProgressTicker* ticker, const std::string& what) : ticker_(ticker) {
     if (ticker_) ticker_->start(what);
 }
@@ -55,17 +63,19 @@ ProgressTicker::Watch::~Watch() {
 
 void ProgressTicker::start(const std::string& what) {
     std::lock_guard lock(mutex_);
-    running_ = what;
-    since_ = Clock::now();
-    wake_.notify_all();
+    running_.push_back({what, Clock::now()});
+    // The ticking thread waits on the outermost watch only.
+    if (running_.size() == 1) wake_.notify_all();
 }
 
 void ProgressTicker::stop() {
     std::string restore;
     {
         std::lock_guard lock(mutex_);
-        running_.reset();
-        if (!ticked_) return;
+        if (!running_.empty()) running_.pop_back();
+        if (running_.empty()) wake_.notify_all();
+        // An outer watch still running long is shown again by the next tick.
+        if (!ticked_ || movingText(Clock::now())) return;
         ticked_ = false;
         restore = last_;
     }
@@ -73,38 +83,50 @@ void ProgressTicker::stop() {
     shown_.progress(restore);
 }
 
+std::optional<std::string> ProgressTicker::movingText(Clock::time_point now) const {
+    std::string text;
+    for (const Running& r : running_) {
+        const auto elapsed = now - r.since;
+        if (elapsed < after_) break;  // the inner ones started later still
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
+        text += (text.empty() ? "" : " - ") + r.what + " (" + std::to_string(seconds) + " s)";
+    }
+    if (text.empty()) return std::nullopt;
+    const std::string& start = stage_.empty() ? last_ : stage_;
+    return start.empty() ? text : start + " - " + text;
+}
+
 void ProgressTicker::tick(std::stop_token stop) {
     std::unique_lock lock(mutex_);
     while (!stop.stop_requested()) {
-        if (!running_) {
-            wake_.wait(lock, stop, [&] { return running_.has_value(); });
+        if (running_.empty()) {
+            wake_.wait(lock, stop, [&] { return !running_.empty(); });
             continue;
         }
-        const auto elapsed = Clock::now() - since_;
-        if (elapsed < after_) {
-            const auto started = since_;
-            wake_.wait_for(lock, stop, after_ - elapsed,
-                           [&] { return !running_ || since_ != started; });
+        const auto now = Clock::now();
+        if (!movingText(now)) {
+            // Until the outermost watch has run long enough, or it ends.
+            const auto outermost = running_.front().since;
+            wake_.wait_for(lock, stop, outermost + after_ - now,
+                           [&] { return running_.empty() || running_.front().since != outermost; });
             continue;
         }
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
-        const std::string text = (last_.empty() ? "" : last_ + " - ") + *running_ + " (" +
-                                 std::to_string(seconds) + " s)";
-        const auto started = since_;
         lock.unlock();
         {
-            // Shown only while the same watch runs: a watch that ended has its text back.
+            // Worked out again under forwarding_: a watch that ended meanwhile has had its text
+            // put back by stop(), which must stay.
             std::lock_guard forward(forwarding_);
-            bool same = false;
+            std::optional<std::string> fresh;
             {
                 std::lock_guard again(mutex_);
-                same = running_ && since_ == started;
-                ticked_ = ticked_ || same;
+                fresh = movingText(Clock::now());
+                ticked_ = ticked_ || fresh.has_value();
             }
-            if (same) shown_.progress(text);
+            if (fresh) shown_.progress(*fresh);
         }
         lock.lock();
-        wake_.wait_for(lock, stop, every_, [&] { return !running_ || since_ != started; });
+        // Statements come and go quickly inside a loader: the text moves once per `every_`.
+        wake_.wait_for(lock, stop, every_, [&] { return running_.empty(); });
     }
 }
 

@@ -307,7 +307,9 @@ void StatementRunner::replayUnit(const JournalEntry& entry) {
 }
 
 void StatementRunner::unit(const std::string& name, const std::function<void()>& body) {
-    if (recorder_ || !journal_ || inUnit()) return body();
+    if (recorder_) return body();
+    const auto loader = watching(name);
+    if (!journal_ || inUnit()) return body();
     const auto id = journalIdentity(JournalEntry::Kind::Unit, name);
     const auto numbers = journalIdentity(JournalEntry::Kind::Generators, name);
     auto& conn = connection();

@@ -129,6 +129,11 @@ public:
     // Each statement the runner sends is watched by `ticker` (nullptr: none), which keeps the
     // progress text moving while one runs long.
     void watchWith(ProgressTicker* ticker) { ticker_ = ticker; }
+    // Keeps the progress text moving while a loader or a loop of statements runs long, naming
+    // it; its statements are watched inside it. Units are watched by their name.
+    ProgressTicker::Watch watching(const std::string& what) {
+        return ProgressTicker::Watch(ticker_, what);
+    }
     void progress(const std::string& text) { op_.progress(text); }
     Operator& op() { return op_; }
     db::Connection& connection() { return connection_(); }

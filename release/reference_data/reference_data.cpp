@@ -132,6 +132,7 @@ bool ReferenceData::scriptLegivel(const std::string& nome) const {
 }
 
 std::string ReferenceData::FnAjustaMDeImportados() {
+    const auto loop = run_.watching("FnAjustaMDeImportados");
     for (const db::Row& row : run_.readRows("SELECT ID, CHAVE FROM MDE"))
         FnVerificaSeJaFoiImportada(row["CHAVE"].asString(), static_cast<int>(row["ID"].asInt()));
     return {};
@@ -149,6 +150,7 @@ std::string ReferenceData::FnAtualizaTabelaIBPT(const std::string& aUF) {
     const std::string file =
         Origem_ + "/" + arquivos::kPastaIbpt + "/" + arquivos::kPrefixoIbpt + aUF + ".csv";
     run_.log("Arquivo: " + file);
+    const auto loader = run_.watching("FnAtualizaTabelaIBPT " + file);
     // First pass: the whole file is checked, line by line, before the state's rows go: a file
     // that is not a table, or a line the table would refuse, keeps the old rows.
     const IbptLimits limites(run_);

@@ -404,7 +404,7 @@ bool UpdateRun::executaSequencia() {
         if (state_.aBuildNoBanco < state_.aBuildNova && settings.opcoes.cbxExecutarBackup) {
             etapa(EtapaExecucao::CopiaBanco);
             const std::string texto = "Executando Cópia de Segurança do banco de dados ...";
-            op_.progress(texto);
+            ticker_.stage(texto);
             op_.logLine(texto);
             db::traceMark("stage: database copy");
             stages_->databaseCopy(stageContext());
@@ -424,16 +424,19 @@ bool UpdateRun::executaSequencia() {
                 [&] { UpdateVersaoBanco(runner_, std::to_string(state_.aBuildNova)); },
                 {state_.aBuildNoBanco, state_.aBuildNova, gateRetomada_});
             platform::killPointReached("build recorded");
-            op_.progress("Alinha banco de dados ...");
+            // A long statement or loader of the alignment shows after this text, not after the
+            // last one a step set ("Copiando ImgLayout ...").
+            ticker_.stage("Alinha banco de dados ...");
             AlinhaBancoDados(observadorGates);
             registro_->conclui();
         } catch (const RunRecordError& e) {
             interrompida_ = true;
             registro_->fechaExecucao(kFalhou);
             caixaErro(op_, kRegistroFalhou + e.message());
-            terminaSemConcluir(Desfecho::Falhou,
-                               "o registro da atualização não pôde ser gravado no banco de dados (" +
-                                   e.message() + "); a atualização continua na próxima execução");
+            terminaSemConcluir(
+                Desfecho::Falhou,
+                "o registro da atualização não pôde ser gravado no banco de dados (" + e.message() +
+                    "); a atualização continua na próxima execução");
             return podeAtualizar;
         } catch (const ParadaPedida&) {
             // The record stays: the next run resumes where this one stopped.

@@ -97,8 +97,13 @@ TEST(ShopData, the_same_seed_gives_the_same_rows_and_files) {
     quor::test::TempDir root;
     const auto a = installation(root.path() / "a");
     const auto b = installation(root.path() / "b");
-    const auto madeA = generateShopData(a.connection, kTiny, {7, "SP", {}, a.installDir});
-    const auto madeB = generateShopData(b.connection, kTiny, {7, "SP", {}, b.installDir});
+    // One through the server, one through the engine in this process (the test's server runs
+    // as this user, so nothing keeps this process from opening the file).
+    const auto madeA = generateShopData(a.connection, kTiny, {7, "SP", {}, a.installDir, {}});
+    const auto madeB =
+        generateShopData(b.connection, kTiny, {7, "SP", {}, b.installDir, b.database});
+    EXPECT_FALSE(madeA.inProcess);
+    EXPECT_TRUE(madeB.inProcess);
     EXPECT_EQ(madeA.rows, madeB.rows);
     EXPECT_EQ(madeA.xmlFiles, kTiny.xmlFiles);
     const auto [hashA, rowsA] = contentHash(a);
@@ -108,7 +113,7 @@ TEST(ShopData, the_same_seed_gives_the_same_rows_and_files) {
 
     // Another seed, other data.
     const auto c = installation(root.path() / "c");
-    generateShopData(c.connection, kTiny, {8, "SP", {}, c.installDir});
+    generateShopData(c.connection, kTiny, {8, "SP", {}, c.installDir, {}});
     EXPECT_NE(contentHash(c).first, hashA);
 }
 
@@ -116,7 +121,7 @@ TEST(ShopData, an_update_of_generated_data_ends_with_the_structure_of_the_plain_
     quor::test::TempDir root;
     const auto plain = installation(root.path() / "plain");
     const auto shop = installation(root.path() / "shop");
-    generateShopData(shop.connection, kTiny, {7, "SP", {}, shop.installDir});
+    generateShopData(shop.connection, kTiny, {7, "SP", {}, shop.installDir, {}});
     bringToBuild(plain, 9175);
     bringToBuild(shop, 9175);
     const std::string expected = structure(plain);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -24,9 +25,10 @@ public:
     void messageBox(const MessageBoxRequest&) override {}
     void pause(std::chrono::milliseconds) override {}
 
-    bool waitFor(const std::function<bool(const std::vector<std::string>&)>& condition) {
+    bool waitFor(const std::function<bool(const std::vector<std::string>&)>& condition,
+                 std::chrono::milliseconds within = 10s) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 10s, [&] { return condition(texts_); });
+        return changed_.wait_for(lock, within, [&] { return condition(texts_); });
     }
     std::vector<std::string> texts() {
         std::lock_guard lock(mutex_);
@@ -44,6 +46,12 @@ bool endsWith(const std::string& text, const std::string& tail) {
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// A moving text: `head`, then seconds.
+void expectMoving(const std::string& text, const std::string& head) {
+    EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+    EXPECT_TRUE(endsWith(text, " s)")) << text;
+}
+
 TEST(ProgressTicker, a_long_statement_shows_what_runs_and_for_how_long_then_the_text_comes_back) {
     ShownProgress shown;
     ProgressTicker ticker(shown, 1ms, 1ms);
@@ -54,10 +62,47 @@ TEST(ProgressTicker, a_long_statement_shows_what_runs_and_for_how_long_then_the_
         ASSERT_TRUE(shown.waitFor([](const auto& texts) { return texts.size() >= 3; }));
     }
     const auto texts = shown.texts();
-    EXPECT_EQ(texts[1].rfind("Alinha banco de dados ... - CREATE INDEX X ON T (A) (", 0), 0u)
-        << texts[1];
-    EXPECT_TRUE(endsWith(texts[1], " s)")) << texts[1];
+    expectMoving(texts[1], "Alinha banco de dados ... - CREATE INDEX X ON T (A) (");
     EXPECT_EQ(texts.back(), "Alinha banco de dados ...");
+}
+
+TEST(ProgressTicker, a_long_loader_moves_the_stage_text_while_its_statements_come_and_go) {
+    ShownProgress shown;
+    ProgressTicker ticker(shown, 50ms, 1ms);
+    ticker.stage("Alinha banco de dados ...");
+    ticker.progress("Copiando ImgLayout ...");
+    const std::string moving = "Alinha banco de dados ... - InsertNCM_SH NCM.sql (";
+    {
+        const ProgressTicker::Watch loader(&ticker, "InsertNCM_SH NCM.sql");
+        const auto seen = [&](const auto& texts) {
+            return std::count_if(texts.begin(), texts.end(), [&](const std::string& t) {
+                       return t.rfind(moving, 0) == 0;
+                   }) >= 2;
+        };
+        for (int line = 0; !shown.waitFor(seen, 0ms); ++line)
+            const ProgressTicker::Watch statement(&ticker, "INSERT INTO NCM_SH VALUES (1)");
+    }
+    const auto texts = shown.texts();
+    EXPECT_EQ(texts[1], "Copiando ImgLayout ...");
+    expectMoving(texts[2], moving);
+    EXPECT_EQ(texts.back(), "Copiando ImgLayout ...");
+}
+
+TEST(ProgressTicker, a_long_statement_inside_a_long_loader_shows_both) {
+    ShownProgress shown;
+    ProgressTicker ticker(shown, 1ms, 1ms);
+    ticker.progress("Alinha banco de dados ...");
+    std::string both;
+    {
+        const ProgressTicker::Watch loader(&ticker, "FnAjustaMDeImportados");
+        const ProgressTicker::Watch statement(&ticker, "UPDATE MDE SET IMPORTACAO = 'S'");
+        ASSERT_TRUE(shown.waitFor(
+            [](const auto& texts) { return texts.back().find("UPDATE") != std::string::npos; }));
+        both = shown.texts().back();
+    }
+    expectMoving(both, "Alinha banco de dados ... - FnAjustaMDeImportados (");
+    EXPECT_NE(both.find(" s) - UPDATE MDE SET IMPORTACAO = 'S' ("), std::string::npos) << both;
+    EXPECT_EQ(shown.texts().back(), "Alinha banco de dados ...");
 }
 
 TEST(ProgressTicker, a_short_statement_changes_nothing_shown) {
