@@ -85,8 +85,7 @@ std::map<std::string, std::string> literalValues(const std::string& sql) {
     static const std::regex number(R"(^-?[0-9]+(\.[0-9]+)?$)");
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const std::string& v = values[i];
-        std::string column = trim(columns[i]);
-        for (char& c : column) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string column = upper(trim(columns[i]));
         if (v.size() >= 2 && v.front() == '\'' && v.back() == '\'') {
             std::string text;
             for (std::size_t at = 1; at + 1 < v.size(); ++at) {
