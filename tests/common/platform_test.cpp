@@ -441,7 +441,8 @@ TEST(Process, AChildGetsOnlyStandardStreamsWithInputFromDevNull) {
     ASSERT_EQ(::pipe(leakedPipe), 0);
     for (bool detached : {false, true}) {
         SCOPED_TRACE(detached ? "detached" : "waited for");
-        const std::string token = detached ? "4321.5" : "4321.25";
+        // Unique to this run: a child another run left behind is never taken for ours.
+        const std::string token = (detached ? "4321." : "4322.") + std::to_string(::getpid());
         ProcessOptions options;
         options.quiet = false;
         std::thread waiting;
