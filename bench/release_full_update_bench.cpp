@@ -3,7 +3,8 @@
 // replaying the trace's statements (each followed by COMMIT, reads included) on another fresh
 // copy, in turns, for a few rounds. Prints the medians of both wall times, their ratio (ours /
 // isql-fb; target <= 1.10), the peak memory of both, and the time of each stage and gate in both,
-// read from the trace's marks.
+// read from the trace's marks. Each round also runs ours without the run record, so the report
+// says what the record costs the alignment (target <= 10 %).
 //
 //   release_full_update_bench [--rounds N] [DIR]
 //     N    rounds of one run each (default 3): the medians stand up to a machine shared with
@@ -26,7 +27,8 @@ namespace fs = std::filesystem;
 constexpr double kTarget = 1.10;
 
 int run(const fs::path& root, int rounds) {
-    const bench::Bench b = bench::prepare(root);
+    bench::Bench b = bench::prepare(root);
+    b.measureRecord = true;
     const auto done = bench::runRounds(b, rounds);
     return bench::report(done, "Whole update 9100 -> 9175 of a sample installation", kTarget) ? 0
                                                                                               : 1;

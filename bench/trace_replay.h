@@ -24,9 +24,6 @@ struct TraceMark {
 struct TraceSummary {
     long long accepted = 0, refused = 0, notSent = 0, failed = 0;
     double statementSeconds = 0;  // the records' own times, summed
-    // The times of the statements that keep the update's run record (the updater's own RELEASE_
-    // tables, the generators' values a loading unit records), summed.
-    double recordingSeconds = 0;
     std::vector<TraceMark> marks;
     long long statements() const { return accepted + refused + notSent + failed; }
 };
@@ -37,16 +34,7 @@ inline TraceSummary readTrace(const std::filesystem::path& trace) {
     const std::string markPrefix(db::StatementTrace::kMarkPrefix);
     TraceSummary summary;
     std::string line;
-    double pending = -1;  // the last record's time, until its statement's first line is read
-    const auto keepsTheRecord = [](const std::string& sql) {
-        return sql.find("RELEASE_") != std::string::npos || sql.rfind("SELECT GEN_ID(", 0) == 0 ||
-               sql.rfind("SELECT TRIM(RDB$GENERATOR_NAME)", 0) == 0;
-    };
     while (std::getline(in, line)) {
-        if (pending >= 0 && line.rfind("--", 0) != 0) {
-            if (keepsTheRecord(line)) summary.recordingSeconds += pending;
-            pending = -1;
-        }
         if (line.rfind(markPrefix, 0) == 0) {
             const size_t space = line.find(' ', markPrefix.size());
             summary.marks.push_back(
@@ -58,8 +46,7 @@ inline TraceSummary readTrace(const std::filesystem::path& trace) {
             const size_t ms = outcome.find(" ms");
             const size_t time = outcome.rfind(' ', ms - 1);
             if (ms != std::string::npos && time != std::string::npos) {
-                pending = std::stod(outcome.substr(time + 1)) / 1000;
-                summary.statementSeconds += pending;
+                summary.statementSeconds += std::stod(outcome.substr(time + 1)) / 1000;
             }
             if (outcome.rfind("accepted", 0) == 0) ++summary.accepted;
             if (outcome.rfind("refused", 0) == 0) ++summary.refused;

@@ -64,6 +64,9 @@ struct Bench {
     db::ConnectionParams replay;
     std::vector<std::string> ourCommand;
     std::string password;
+    // Each round also runs ours without the run record (QUOR_RUN_RECORD=0) on a fresh copy: what
+    // the record costs is the difference of the two alignments.
+    bool measureRecord = false;
 };
 
 struct Round {
@@ -72,7 +75,11 @@ struct Round {
     std::map<size_t, double> isqlMarks;  // server clock, by mark index
     long long isqlRefused = 0;
     std::string ourResult, theirResult;
+    std::optional<double> unrecordedAlignment;  // ours without the run record (measureRecord)
 };
+
+// The alignment in a trace: from recording the build number to the end of the last gate.
+inline double alignmentSeconds(const bench::TraceSummary& trace);
 
 // Makes the sample installation under root / "sample" (options.host etc. filled in here);
 // `fill` adds data to it before its database is kept as the rounds' pristine copy.
@@ -106,27 +113,46 @@ inline Bench prepare(const fs::path& root, int build = 9100,
     return b;
 }
 
-inline Round runRound(const Bench& b) {
+// Our update on a fresh copy of the database; `withRecord` false: without the run record.
+inline bench::MeasuredRun runOurs(const Bench& b, bool withRecord) {
     const fs::path& root = b.root;
     fs::copy_file(b.pristine, b.inst.database, fs::copy_options::overwrite_existing);
-    fs::copy_file(b.pristine, root / "copies" / "replay.fdb", fs::copy_options::overwrite_existing);
-    Round r;
-    r.ours =
-        bench::runMeasured(b.ourCommand, root / "release.out", root / "release.err",
-                           {"HOME=" + (root / "home").string(), "QUOR_DB_PASSWORD=" + b.password});
+    std::vector<std::string> environment{"HOME=" + (root / "home").string(),
+                                         "QUOR_DB_PASSWORD=" + b.password};
+    if (!withRecord) environment.push_back("QUOR_RUN_RECORD=0");
+    const auto run =
+        bench::runMeasured(b.ourCommand, root / "release.out", root / "release.err", environment);
     quor::test::endProcessesUnder(b.inst.installDir);  // the PIX service the update started
-    if (r.ours.exitCode != 0)
-        throw std::runtime_error(fmt::format("Release exited with {}:\n{}", r.ours.exitCode,
-                                             slurp(root / "release.err")));
+    if (run.exitCode != 0)
+        throw std::runtime_error(
+            fmt::format("Release exited with {}:\n{}", run.exitCode, slurp(root / "release.err")));
+    return run;
+}
+
+// `index`: the round's number; with measureRecord the runs with and without the record take
+// turns going first.
+inline Round runRound(const Bench& b, int index = 0) {
+    const fs::path& root = b.root;
+    Round r;
+    const auto unrecorded = [&] {
+        runOurs(b, false);
+        r.unrecordedAlignment = alignmentSeconds(bench::readTrace(root / "trace.sql"));
+    };
+    if (b.measureRecord && index % 2 == 1) unrecorded();
+    r.ours = runOurs(b, true);
     r.trace = bench::readTrace(root / "trace.sql");
-    bench::writeReplay(root / "trace.sql", root / "replay.sql");
+    fs::copy_file(root / "trace.sql", root / "trace-recorded.sql",
+                  fs::copy_options::overwrite_existing);
+    r.ourResult = fingerprint(b.inst.connection);
+    if (b.measureRecord && index % 2 == 0) unrecorded();
+    fs::copy_file(b.pristine, root / "copies" / "replay.fdb", fs::copy_options::overwrite_existing);
+    bench::writeReplay(root / "trace-recorded.sql", root / "replay.sql");
     const std::string database = b.replay.database;
     r.theirs = bench::runMeasured(
         {"isql-fb", "-q", "-ch", "WIN1252", "-i", (root / "replay.sql").string(), database},
         root / "isql.out", root / "isql.err", {"ISC_USER=SYSDBA", "ISC_PASSWORD=" + b.password});
     r.isqlMarks = bench::readReplayMarks(root / "isql.out");
     r.isqlRefused = occurrences(slurp(root / "isql.err"), "Statement failed");
-    r.ourResult = fingerprint(b.inst.connection);
     r.theirResult = fingerprint(b.replay);
     return r;
 }
@@ -172,22 +198,29 @@ inline size_t markAt(const bench::TraceSummary& trace, std::string_view text) {
     throw std::runtime_error(fmt::format("the trace has no mark \"{}\"", text));
 }
 
+inline double alignmentSeconds(const bench::TraceSummary& trace) {
+    return trace.marks[markAt(trace, "stage: PIX service and end")].seconds -
+           trace.marks[markAt(trace, "stage: build number")].seconds;
+}
+
 // Runs the rounds, printing each one's times on standard error.
 inline std::vector<Round> runRounds(const Bench& b, int rounds) {
     std::vector<Round> done;
     for (int i = 0; i < rounds; ++i) {
-        done.push_back(runRound(b));
+        done.push_back(runRound(b, i));
         const Round& r = done.back();
         if (r.trace.marks.size() != done.front().trace.marks.size())
             throw std::runtime_error("the rounds' traces differ in their marks");
         const Section a = span(r, "", markAt(r.trace, "stage: build number"),
                                markAt(r.trace, "stage: PIX service and end"));
         fmt::print(stderr,
-                   "round {}: ours {:.2f} s (alignment {:.2f} s, of which the run record {:.2f} s "
-                   "= {:.1f} %), isql-fb {:.2f} s (alignment {})\n",
-                   i + 1, r.ours.seconds, a.ours, r.trace.recordingSeconds,
-                   100 * r.trace.recordingSeconds / a.ours, r.theirs.seconds,
-                   a.theirs ? fmt::format("{:.2f} s", *a.theirs) : "-");
+                   "round {}: ours {:.2f} s (alignment {:.2f} s{}), isql-fb {:.2f} s "
+                   "(alignment {})\n",
+                   i + 1, r.ours.seconds, a.ours,
+                   r.unrecordedAlignment
+                       ? fmt::format("; {:.2f} s without the run record", *r.unrecordedAlignment)
+                       : "",
+                   r.theirs.seconds, a.theirs ? fmt::format("{:.2f} s", *a.theirs) : "-");
     }
     return done;
 }
@@ -254,10 +287,22 @@ inline bool report(const std::vector<Round>& done, const std::string& title, dou
     fmt::print("isql-fb: {:.2f} s wall, peak memory {:.1f} MB\n", theirs, theirPeak);
     fmt::print("ratio ours/isql-fb: whole run {:.2f}, alignment {} (target <= {:.2f})\n",
                ours / theirs, ratioText(alignment.ours, alignment.theirs), target);
-    std::vector<double> recording;
-    for (const auto& r : done) recording.push_back(r.trace.recordingSeconds);
-    fmt::print("run record: {:.2f} s, {:.1f} % of the alignment (target <= {:.0f} %)\n",
-               median(recording), 100 * median(recording) / alignment.ours, 100 * kRecordingTarget);
+    if (last.unrecordedAlignment) {
+        // Each round's two runs went one after the other (taking turns going first): the
+        // round's difference is the record's cost, free of the machine's drift between rounds.
+        std::vector<double> unrecorded, cost, share;
+        for (const auto& r : done) {
+            const double with = span(r, "", first, end).ours;
+            unrecorded.push_back(*r.unrecordedAlignment);
+            cost.push_back(with - *r.unrecordedAlignment);
+            share.push_back(cost.back() / with);
+        }
+        fmt::print(
+            "run record: alignment {:.2f} s with it, {:.2f} s without; each round's cost, median: "
+            "{:.3f} s, {:.1f} % of the alignment (target <= {:.0f} %)\n",
+            alignment.ours, median(unrecorded), median(cost), 100 * median(share),
+            100 * kRecordingTarget);
+    }
     return same;
 }
 

@@ -181,6 +181,7 @@ struct Connection::Impl {
 
     void runKept(const std::string& sql, const Params& params) {
         traced({StatementTrace::Path::Connection, sql, &params, settings.password}, [&] {
+            bool prepared = false;
             try {
                 fb::guard(sql, [&] {
                     inTransaction(sql, [&](ITransaction* tra) {
@@ -190,9 +191,15 @@ struct Connection::Impl {
                             fresh->prepare(attachment.get(), tra, wire, sql);
                             k = std::move(fresh);
                         }
+                        prepared = true;
                         k->execute(attachment.get(), tra, params);
                     });
                 });
+            } catch (const DbError& e) {
+                // A statement the server refused to run stays prepared; one that could not be
+                // prepared, or whose connection went, is forgotten.
+                if (!prepared || e.connectionLost()) kept.erase(sql);
+                throw;
             } catch (...) {
                 kept.erase(sql);
                 throw;

@@ -52,7 +52,8 @@ public:
     void execute(const std::string& sql, const Params& params);
     // As execute(sql, params), for a statement sent many times: prepared on its first use and
     // kept for the connection's life (a prepared statement outlives transactions), each later
-    // call one round trip without the server's parse. A failure forgets it.
+    // call one round trip without the server's parse. A failure to prepare it, or a lost
+    // connection, forgets it; a refusal to run it does not.
     void executeKept(const std::string& sql, const Params& params);
 
     // All rows of a query.

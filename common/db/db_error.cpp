@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <regex>
 
 namespace quor::db {
 
@@ -35,6 +36,43 @@ ErrorCategory DbError::category() const {
         return ErrorCategory::LockConflict;
     if (hasCode(isc_io_error) || hasCode(335544344L)) return ErrorCategory::NotFound;
     return ErrorCategory::Other;
+}
+
+namespace {
+
+// The message's last line, and where it begins.
+std::string_view lastLine(const std::string& message, size_t& start) {
+    const size_t newline = message.rfind('\n');
+    start = newline == std::string::npos ? 0 : newline + 1;
+    return std::string_view(message).substr(start);
+}
+
+// A stack position of its own ("-At block line: ...") or the last line of a longer stack.
+const std::regex kBlockPosition(R"(^-?At block line: (\d+), col: \d+$)");
+
+}  // namespace
+
+int blockLine(const DbError& e) {
+    size_t start = 0;
+    const std::string line(lastLine(e.message(), start));
+    std::smatch m;
+    if (!std::regex_match(line, m, kBlockPosition)) return 0;
+    return std::stoi(m[1].str());
+}
+
+DbError withoutBlockPosition(const DbError& e, std::string statement) {
+    if (blockLine(e) == 0) return DbError(e.message(), e.codes(), e.sqlState(), statement);
+    size_t start = 0;
+    const std::string_view line = lastLine(e.message(), start);
+    std::string message = e.message().substr(0, start == 0 ? 0 : start - 1);
+    std::vector<intptr_t> codes = e.codes();
+    // A position of its own came with a stack code of its own; the last line of a longer stack
+    // (a trigger's position above it) shares the stack's code.
+    if (line.front() == '-' || start == 0) {
+        const auto stack = std::find(codes.rbegin(), codes.rend(), isc_stack_trace);
+        if (stack != codes.rend()) codes.erase(std::next(stack).base());
+    }
+    return DbError(std::move(message), std::move(codes), e.sqlState(), std::move(statement));
 }
 
 }  // namespace quor::db

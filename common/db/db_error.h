@@ -43,6 +43,13 @@ private:
     std::string statement_;
 };
 
+// Where inside an EXECUTE BLOCK an error was raised: the line of the block that raised it (the
+// server's "At block line: N, col: M", always the last of its message), or 0 when it names none.
+int blockLine(const DbError& e);
+// The error as the statement that raised it inside a block would have raised it when sent alone:
+// its message and codes without the block's position, `statement` as the statement.
+DbError withoutBlockPosition(const DbError& e, std::string statement);
+
 // A DbError raised because the connection to the server is gone. Guards that swallow refused
 // statements let it through, so a run whose server went away stops instead of going on.
 class ConnectionLostError : public DbError {

@@ -4,15 +4,67 @@
 
 namespace quor::db {
 
+namespace {
+
+bool isNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
+bool sameWord(std::string_view text, std::string_view upperWord) {
+    if (text.size() != upperWord.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != upperWord[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+size_t executeBlockBody(std::string_view s) {
+    size_t i = s.find_first_not_of(" \t\r\n");
+    int depth = 0;
+    int word = 0;  // the words read so far, where they count
+    while (i != std::string_view::npos && i < s.size()) {
+        const char c = s[i];
+        if (c == '\'' || c == '"') {
+            const size_t close = s.find(c, i + 1);
+            if (close == std::string_view::npos) return std::string_view::npos;
+            i = close + 1;  // a doubled quote is two literals in a row: the same span
+        } else if (s.substr(i, 2) == "--") {
+            i = s.find('\n', i);
+        } else if (s.substr(i, 2) == "/*") {
+            const size_t close = s.find("*/", i + 2);
+            i = close == std::string_view::npos ? close : close + 2;
+        } else if (c == '(' || c == ')') {
+            depth += c == '(' ? 1 : -1;
+            ++i;
+        } else if (isNameChar(c)) {
+            size_t j = i;
+            while (j < s.size() && isNameChar(s[j])) ++j;
+            const std::string_view w = s.substr(i, j - i);
+            if (word == 0 && !sameWord(w, "EXECUTE")) return std::string_view::npos;
+            if (word == 1 && !sameWord(w, "BLOCK")) return std::string_view::npos;
+            if (word >= 2 && depth == 0 && sameWord(w, "AS")) return i;
+            ++word;
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 std::string replacePlaceholders(std::string_view s,
                                 const std::function<std::string(const std::string&)>& replacement) {
     std::string out;
     out.reserve(s.size());
-    auto isNameChar = [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
-    };
+    // In an EXECUTE BLOCK, past the header, :NAME is one of the block's variables.
+    const size_t body = executeBlockBody(s);
     for (size_t i = 0; i < s.size();) {
         char c = s[i];
+        if (i == body) {
+            out.append(s.substr(i));
+            break;
+        }
         if (c == '\'' || c == '"') {  // quoted literal or identifier, '' doubles the quote
             size_t j = i + 1;
             while (j < s.size() && !(s[j] == c && (j + 1 >= s.size() || s[j + 1] != c))) {

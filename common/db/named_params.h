@@ -1,6 +1,7 @@
 #pragma once
 // The :NAME placeholders of a statement (outside quotes and comments): rewritten to "?" for
-// binding, or to anything else a caller chooses.
+// binding, or to anything else a caller chooses. In an EXECUTE BLOCK only the header (up to the
+// AS that begins its body) holds placeholders: a :NAME in the body is one of its variables.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ struct PositionalSql {
     std::string sql;
     std::vector<std::string> names;  // upper-cased, one per "?", in order
 };
+
+// Where the body of an EXECUTE BLOCK begins (its AS); npos when the statement is no block.
+size_t executeBlockBody(std::string_view sql);
 
 // Rewrites ":NAME" placeholders to "?" and lists the names in order.
 PositionalSql toPositional(std::string_view sql);

@@ -66,16 +66,60 @@ std::string literal(const Param& p) {
     return out + '\'';
 }
 
+// Where the parenthesis opened at `open` closes (quotes skipped); npos when it does not.
+size_t closing(const std::string& sql, size_t open) {
+    int depth = 0;
+    for (size_t i = open; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            i = sql.find(c, i + 1);
+            if (i == std::string::npos) return i;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth == 0) {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+// A block cannot take values in its header: its parameters, with their values, become variables
+// declared first in its body. Anything else is returned as it is.
+std::string blockWithValues(const std::string& sql) {
+    const size_t body = executeBlockBody(sql);
+    if (body == std::string::npos) return sql;
+    const size_t open = sql.find('(');
+    const size_t close = open < body ? closing(sql, open) : std::string::npos;
+    if (close == std::string::npos || close > body) return sql;
+    std::string out = sql.substr(0, open) + "AS\n";
+    size_t start = open + 1;
+    for (size_t i = start; i <= close; ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            i = sql.find(c, i + 1);
+        } else if (c == '(') {
+            i = closing(sql, i);
+        } else if (c == ',' || i == close) {
+            const std::string declaration = sql.substr(start, i - start);
+            const size_t first = declaration.find_first_not_of(" \t\r\n");
+            if (first != std::string::npos) out += "DECLARE " + declaration.substr(first) + ";\n";
+            start = i + 1;
+        }
+        if (i == std::string::npos) return sql;
+    }
+    return out + sql.substr(body + 2);
+}
+
 // The statement with its parameters as literals (each value as text, as the program sends it,
 // for the server to convert); false when a value is missing.
 bool inlineParameters(const std::string& sql, const Params& params, std::string& out) {
     bool complete = true;
-    out = replacePlaceholders(sql, [&](const std::string& name) {
+    out = blockWithValues(replacePlaceholders(sql, [&](const std::string& name) {
         for (const auto& [key, value] : params)
             if (text::toUpperAscii(key) == name) return literal(value);
         complete = false;
         return ":" + name;
-    });
+    }));
     return complete;
 }
 

@@ -34,6 +34,16 @@ public:
     // Writes entry number `seq` through `connection`, inside its current transaction when it
     // has one. Throws RunRecordError.
     virtual void write(db::Connection& connection, long seq, const JournalEntry& entry) = 0;
+    // Sends `sql` (a statement without parameters that returns nothing) and writes `entry`, its
+    // acceptance, as number `seq` in the same round trip, inside the connection's current
+    // transaction. A refusal raises the db::DbError sending the statement alone would raise; a
+    // failure to write raises RunRecordError. False, with nothing sent, when the statement
+    // cannot travel that way (the caller sends it and writes its entry apart).
+    virtual bool sendWithEntry(db::Connection& connection, long seq, const JournalEntry& entry,
+                               const std::string& sql) {
+        (void)connection, (void)seq, (void)entry, (void)sql;
+        return false;
+    }
     // Forgets the entries from `seq` on: the resumed run went another way. Throws
     // RunRecordError.
     virtual void discardFrom(db::Connection& connection, long seq) = 0;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <initializer_list>
 
 #include "platform/test_kill.h"
 
@@ -93,19 +94,7 @@ bool StatementRunner::guardLoggingFailure(const std::function<void()>& body,
 std::optional<db::Value> StatementRunner::read(const std::string& sql, const db::Params& params) {
     if (recorder_) return std::nullopt;
     if (!journal_ || inUnit()) return connection().scalar(sql, params);
-    const auto id = journalIdentity(JournalEntry::Kind::Read, sql, params);
-    std::vector<db::Row> rows;
-    if (const JournalEntry* e = replayed(JournalEntry::Kind::Read, id)) {
-        rows = decodeRows(e->value);
-    } else {
-        auto& conn = connection();
-        conn.forEachRow(sql, params, [&](const db::Row& r) {
-            rows.push_back(r);
-            return false;
-        });
-        write(conn, {JournalEntry::Kind::Read, id, true, encodeRows(rows)});
-        platform::killPointReached(sql);
-    }
+    const auto rows = recordedRead(sql, params, true);
     if (rows.empty() || rows.front().size() == 0) return std::nullopt;
     return rows.front()[0];
 }
@@ -113,11 +102,26 @@ std::optional<db::Value> StatementRunner::read(const std::string& sql, const db:
 std::vector<db::Row> StatementRunner::readRows(const std::string& sql, const db::Params& params) {
     if (recorder_) return {};
     if (!journal_ || inUnit()) return connection().query(sql, params);
+    return recordedRead(sql, params, false);
+}
+
+std::vector<db::Row> StatementRunner::recordedRead(const std::string& sql, const db::Params& params,
+                                                   bool firstRowOnly) {
     const auto id = journalIdentity(JournalEntry::Kind::Read, sql, params);
     if (const JournalEntry* e = replayed(JournalEntry::Kind::Read, id)) return decodeRows(e->value);
     auto& conn = connection();
-    auto rows = conn.query(sql, params);
-    write(conn, {JournalEntry::Kind::Read, id, true, encodeRows(rows)});
+    std::vector<db::Row> rows;
+    {
+        // The read and its entry in one transaction: committed before the next statement.
+        db::Transaction transaction(conn);
+        conn.forEachRow(sql, params, [&](const db::Row& r) {
+            rows.push_back(r);
+            return !firstRowOnly;
+        });
+        const long at = seq_;
+        write(conn, {JournalEntry::Kind::Read, id, true, encodeRows(rows)});
+        commitRecord(transaction, at);
+    }
     platform::killPointReached(sql);
     return rows;
 }
@@ -143,18 +147,38 @@ bool StatementRunner::send(const std::string& sql, const db::Params& params) {
 
 namespace {
 
+std::string upper(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string firstWord(const std::string& sql) {
+    const auto start = sql.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos) return {};
+    const auto end = sql.find_first_of(" \t\r\n(", start);
+    return upper(sql.substr(start, end == std::string::npos ? end : end - start));
+}
+
+bool oneOf(const std::string& word, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (word == w) return true;
+    return false;
+}
+
 // DDL: the server applies it when its transaction commits, so later statements of the same
 // transaction do not see it.
 bool changesStructure(const std::string& sql) {
-    const auto start = sql.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos) return false;
-    const auto end = sql.find_first_of(" \t\r\n", start);
-    std::string word = sql.substr(start, end == std::string::npos ? end : end - start);
-    for (auto& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const char* ddl :
-         {"ALTER", "CREATE", "RECREATE", "DROP", "SET", "COMMENT", "GRANT", "REVOKE", "DECLARE"})
-        if (word == ddl) return true;
-    return false;
+    return oneOf(firstWord(sql), {"ALTER", "CREATE", "RECREATE", "DROP", "SET", "COMMENT", "GRANT",
+                                  "REVOKE", "DECLARE"});
+}
+
+// A statement that returns nothing and that a block may send (EXECUTE STATEMENT) just as the
+// connection would: definitions and changes of rows without RETURNING.
+bool sendableInBlock(const std::string& sql) {
+    const std::string word = firstWord(sql);
+    if (oneOf(word, {"ALTER", "CREATE", "RECREATE", "DROP", "COMMENT"})) return true;
+    return oneOf(word, {"INSERT", "UPDATE", "DELETE"}) &&
+           upper(sql).find("RETURNING") == std::string::npos;
 }
 
 // A refused statement's entry: its message, then its codes.
@@ -209,19 +233,40 @@ bool StatementRunner::sendRecorded(db::Connection& conn, const std::string& sql,
         return true;
     }
     const long at = seq_;
+    bool refusalRecorded = false;
     try {
         db::Transaction transaction(conn);
-        run();
-        write(conn, {JournalEntry::Kind::Statement, id, true, {}});
+        const JournalEntry entry{JournalEntry::Kind::Statement, id, true, {}};
+        try {
+            if (!(params.empty() && sendableInBlock(sql) && sendWithEntry(conn, entry, sql))) {
+                run();
+                write(conn, entry);
+            }
+        } catch (const RunRecordError&) {
+            throw;
+        } catch (const db::DbError& e) {
+            if (e.connectionLost()) throw;
+            // Refused as it ran: the server undid its work alone, so the same transaction
+            // records the refusal.
+            seq_ = at;
+            ++count_.refused;
+            refusalRecorded = recordRefusal(conn, transaction, id, e);
+            if (refusalRecorded) platform::killPointReached(sql);
+            throw;
+        }
         transaction.commit();
     } catch (const RunRecordError&) {
         throw;
     } catch (const db::DbError& e) {
         // Whether a statement cut off by a lost connection took effect is unknown; the
         // transaction that would have recorded it is gone with the connection.
-        if (e.connectionLost()) throw;
-        seq_ = at;  // refused at commit: its entry went with the transaction
-        ++count_.refused;
+        if (e.connectionLost() || refusalRecorded) throw;
+        // Refused at commit (its entry went with the transaction), or its refusal could not
+        // join the statement's transaction: recorded in a transaction of its own.
+        if (seq_ != at) {
+            seq_ = at;
+            ++count_.refused;
+        }
         write(conn, {JournalEntry::Kind::Statement, id, false, refusal(e)});
         platform::killPointReached(sql);
         throw;
@@ -229,6 +274,32 @@ bool StatementRunner::sendRecorded(db::Connection& conn, const std::string& sql,
     ++count_.accepted;
     platform::killPointReached(sql);
     return true;
+}
+
+bool StatementRunner::recordRefusal(db::Connection& conn, db::Transaction& transaction,
+                                    const std::string& identity, const db::DbError& refused) {
+    const long at = seq_;
+    try {
+        write(conn, {JournalEntry::Kind::Statement, identity, false, refusal(refused)});
+        transaction.commit();
+        return true;
+    } catch (const db::DbError& e) {
+        // A transaction the refusal left unusable: the caller records it in another.
+        if (e.connectionLost()) throw;
+        seq_ = at;
+        transaction.rollback();
+        return false;
+    }
+}
+
+void StatementRunner::commitRecord(db::Transaction& transaction, long at) {
+    try {
+        transaction.commit();
+    } catch (const db::DbError& e) {
+        seq_ = at;  // the entries went with the transaction
+        if (e.connectionLost()) throw;
+        throw RunRecordError(e);
+    }
 }
 
 void StatementRunner::sendOutside(const std::function<void()>& send) {
@@ -279,6 +350,13 @@ const JournalEntry* StatementRunner::replayed(JournalEntry::Kind kind,
     return nullptr;
 }
 
+bool StatementRunner::sendWithEntry(db::Connection& conn, const JournalEntry& entry,
+                                    const std::string& sql) {
+    if (!journal_->sendWithEntry(conn, seq_, entry, sql)) return false;
+    ++seq_;
+    return true;
+}
+
 void StatementRunner::write(db::Connection& conn, const JournalEntry& entry) {
     try {
         journal_->write(conn, seq_, entry);
@@ -325,7 +403,10 @@ void StatementRunner::unit(const std::string& name, const std::function<void()>&
         // Cut off inside the unit: its rows went, the numbers it drew did not.
         restoreGenerators(conn, g->value);
     } else {
+        db::Transaction transaction(conn);
+        const long at = seq_;
         write(conn, {JournalEntry::Kind::Generators, numbers, true, generatorValues(conn)});
+        commitRecord(transaction, at);
     }
     db::Transaction transaction(conn);
     unitTransaction_ = &transaction;

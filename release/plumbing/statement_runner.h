@@ -144,6 +144,16 @@ private:
     bool send(db::Connection& connection, const std::string& sql, const db::Params& params);
     // Hands a statement to the recorder and counts it accepted.
     bool record(const std::string& sql, const db::Params& params);
+    // Records a statement refused as it ran in the transaction it ran in, and commits it; false
+    // (the transaction rolled back, nothing recorded) when that transaction cannot take it.
+    bool recordRefusal(db::Connection& connection, db::Transaction& transaction,
+                       const std::string& identity, const db::DbError& refused);
+    // Commits the transaction holding the entries written since number `at`: a failure is the
+    // record's (RunRecordError), or the lost connection's.
+    void commitRecord(db::Transaction& transaction, long at);
+    // A read through the record: replayed, or read and recorded in one transaction.
+    std::vector<db::Row> recordedRead(const std::string& sql, const db::Params& params,
+                                      bool firstRowOnly);
     // `run` sends the statement; it goes in a transaction with its entry, or is replayed.
     bool sendRecorded(db::Connection& connection, const std::string& sql, const db::Params& params,
                       const std::function<void()>& run);
@@ -151,6 +161,10 @@ private:
     // replay then ends).
     const JournalEntry* replayed(JournalEntry::Kind kind, const std::string& identity);
     void write(db::Connection& connection, const JournalEntry& entry);
+    // Sends the statement and writes its entry in one round trip when the record can; false
+    // when it cannot (nothing sent).
+    bool sendWithEntry(db::Connection& connection, const JournalEntry& entry,
+                       const std::string& sql);
     void replayUnit(const JournalEntry& entry);
     // Every generator's value, and back to those values (only where they moved on).
     static std::string generatorValues(db::Connection& connection);

@@ -178,13 +178,6 @@ void RegistroAtualizacao::conclui() {
 
 void RegistroAtualizacao::gate(int numero) {
     gate_ = numero;
-    if (!execucao_) return;
-    try {
-        connection_.executeKept("UPDATE RELEASE_EXECUCAO SET GATE = :G WHERE ID = :ID",
-                                {{"G", numero}, {"ID", *execucao_}});
-    } catch (const db::DbError& e) {
-        throw RunRecordError(e);
-    }
 }
 
 void RegistroAtualizacao::abreExecucao(int releaseBuild, const std::string& estacao) {
@@ -209,23 +202,32 @@ void RegistroAtualizacao::fechaExecucao(const std::string& situacao) noexcept {
     if (!execucao_) return;
     try {
         connection_.execute(
-            "UPDATE RELEASE_EXECUCAO SET FIM = CURRENT_TIMESTAMP, SITUACAO = :S WHERE ID = :ID",
-            {{"S", situacao}, {"ID", *execucao_}});
+            "UPDATE RELEASE_EXECUCAO SET FIM = CURRENT_TIMESTAMP, SITUACAO = :S, GATE = "
+            "COALESCE(:G, GATE) WHERE ID = :ID",
+            {{"S", situacao},
+             {"G", gate_ > 0 ? db::Param(gate_) : db::Param()},
+             {"ID", *execucao_}});
     } catch (...) {
     }
     execucao_.reset();
 }
 
 void RegistroAtualizacao::marcaInterrompidas() {
-    connection_.execute("UPDATE RELEASE_EXECUCAO SET SITUACAO = :I WHERE SITUACAO = :A",
-                        {{"I", kInterrompida}, {"A", kEmAndamento}});
+    // A killed run's row: the last gate its entries name.
+    connection_.execute(
+        "UPDATE RELEASE_EXECUCAO SET SITUACAO = :I, GATE = COALESCE((SELECT MAX(GATE) FROM "
+        "RELEASE_REGISTRO), GATE) WHERE SITUACAO = :A",
+        {{"I", kInterrompida}, {"A", kEmAndamento}});
 }
 
 std::vector<ExecucaoHistorico> RegistroAtualizacao::historico() {
     std::vector<ExecucaoHistorico> linhas;
     for (const auto& r : connection_.query(
-             "SELECT INICIO, FIM, RELEASE_BUILD, BUILD_LIDA, ESTACAO, SITUACAO, GATE FROM "
-             "RELEASE_EXECUCAO ORDER BY ID DESC"))
+             "SELECT CAST(INICIO AS VARCHAR(24)), CAST(FIM AS VARCHAR(24)), RELEASE_BUILD, "
+             "BUILD_LIDA, ESTACAO, SITUACAO, CASE WHEN "
+             "SITUACAO = :A THEN COALESCE((SELECT MAX(GATE) FROM RELEASE_REGISTRO), GATE) ELSE "
+             "GATE END FROM RELEASE_EXECUCAO ORDER BY ID DESC",
+             {{"A", kEmAndamento}}))
         linhas.push_back({r[0].asString(), r[1].asString(), inteiro(r[2]).value_or(0),
                           inteiro(r[3]), r[4].asString(), r[5].asString(), inteiro(r[6])});
     return linhas;
@@ -243,6 +245,42 @@ void RegistroAtualizacao::write(db::Connection& connection, long seq, const Jour
          {"IDENTIDADE", e.identity},
          {"ACEITA", e.accepted ? "S" : "N"},
          {"VALOR", e.value.empty() ? db::Param() : db::Param(hex(e.value))}});
+}
+
+namespace {
+
+// A statement longer than this goes apart from its entry (the block's text parameter).
+constexpr std::size_t kTextoNoBloco = 30000;
+// Sends a statement and writes its entry in one round trip, prepared once per connection: the
+// statement on line 3 (through EXECUTE STATEMENT, in the block's transaction), the entry's
+// insert on line 4. The block position an error names tells a refused statement from a record
+// that could not be written.
+const std::string kComandoComEntrada =
+    "EXECUTE BLOCK (Q VARCHAR(30000) CHARACTER SET NONE = :Q, SEQ INTEGER = :SEQ, GATE INTEGER = "
+    ":GATE, TIPO CHAR(1) = :TIPO, IDENTIDADE CHAR(16) = :IDENTIDADE) AS\nBEGIN\n"
+    "EXECUTE STATEMENT :Q;\n"
+    "INSERT INTO RELEASE_REGISTRO (SEQ, GATE, TIPO, IDENTIDADE, ACEITA) VALUES (:SEQ, :GATE, "
+    ":TIPO, :IDENTIDADE, 'S');\nEND";
+constexpr int kLinhaComando = 3;
+
+}  // namespace
+
+bool RegistroAtualizacao::sendWithEntry(db::Connection& connection, long seq, const JournalEntry& e,
+                                        const std::string& sql) {
+    if (sql.size() > kTextoNoBloco || !e.accepted || !e.value.empty()) return false;
+    try {
+        connection.executeKept(kComandoComEntrada,
+                               {{"Q", sql},
+                                {"SEQ", seq},
+                                {"GATE", gate_},
+                                {"TIPO", std::string(1, static_cast<char>(e.kind))},
+                                {"IDENTIDADE", e.identity}});
+    } catch (const db::DbError& erro) {
+        if (erro.connectionLost()) throw;
+        if (db::blockLine(erro) == kLinhaComando) throw db::withoutBlockPosition(erro, sql);
+        throw RunRecordError(db::withoutBlockPosition(erro, kComandoComEntrada));
+    }
+    return true;
 }
 
 void RegistroAtualizacao::discardFrom(db::Connection& connection, long seq) {

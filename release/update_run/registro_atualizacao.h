@@ -26,7 +26,7 @@ struct AtualizacaoPendente {
 
 // One run, as the history keeps it.
 struct ExecucaoHistorico {
-    std::string inicio, fim;  // timestamps as the server formats them; fim empty while open
+    std::string inicio, fim;  // "YYYY-MM-DD HH:MM:SS.ssss"; fim empty while open
     int releaseBuild = 0;
     std::optional<int> buildLida;
     std::string estacao;      // the PC's host name
@@ -71,7 +71,8 @@ public:
     // The alignment finished: the pending update and its run record go, in one transaction.
     void conclui();
 
-    // The gate under way (written with each entry and into the run's history).
+    // The gate under way: written with each entry, and into the run's history when the run
+    // ends (a run under way or killed shows the last gate its entries name).
     void gate(int numero);
 
     // The history of the runs: this run's row, begun with the release build.
@@ -87,6 +88,8 @@ public:
 
     // RunJournal
     void write(db::Connection& connection, long seq, const JournalEntry& entry) override;
+    bool sendWithEntry(db::Connection& connection, long seq, const JournalEntry& entry,
+                       const std::string& sql) override;
     void discardFrom(db::Connection& connection, long seq) override;
 
 private:

@@ -1,7 +1,9 @@
 #include "update_run/update_run.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -471,10 +473,25 @@ bool UpdateRun::executaSequencia() {
     return podeAtualizar;
 }
 
+namespace {
+
+// For measuring what the run record costs, and for nothing else: QUOR_RUN_RECORD=0 aligns
+// without it (a kill then loses the exact resume).
+bool semRegistroParaMedicao() {
+    static const bool sem = [] {
+        const char* setting = std::getenv("QUOR_RUN_RECORD");
+        return setting != nullptr && std::string_view(setting) == "0";
+    }();
+    return sem;
+}
+
+}  // namespace
+
 void UpdateRun::AlinhaBancoDados(const GateObserver& observer) {
     StepContext ctx = stepContext();
     // Outside an update (no lock taken) the alignment runs without a record.
-    if (registro_) runner_.startJournal(*registro_, std::exchange(replay_, {}));
+    RegistroAtualizacao* const registro = semRegistroParaMedicao() ? nullptr : registro_.get();
+    if (registro) runner_.startJournal(*registro, std::exchange(replay_, {}));
     std::vector<const Gate*> admitidos;
     const auto inicio = [&](const Gate& gate) {
         if (observadorProgressoGates) {
@@ -486,7 +503,7 @@ void UpdateRun::AlinhaBancoDados(const GateObserver& observer) {
         db::traceMark("gate " + std::to_string(gate.numero) + ": " + gate.textoComparacao() + ' ' +
                       gate.nome);
         platform::killPointReached("gate " + std::to_string(gate.numero) + ":");
-        if (registro_) registro_->gate(gate.numero);
+        if (registro) registro->gate(gate.numero);
         if (observer) observer(gate);
     };
     try {

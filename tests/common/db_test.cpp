@@ -259,6 +259,18 @@ TEST(SqlText, PlaceholdersOutsideQuotesAndCommentsBecomePositional) {
         {"select 'it''s :X' /* :Q */ from T where A = :A",
          "select 'it''s :X' /* :Q */ from T where A = ?",
          {"A"}},
+        // In a block only the header holds placeholders; the body's :NAMEs are its variables.
+        {"execute block (S varchar(10) = :s, /* as */ N integer = :N) as begin insert into T "
+         "values (:S, :n); end",
+         "execute block (S varchar(10) = ?, /* as */ N integer = ?) as begin insert into T "
+         "values (:S, :n); end",
+         {"S", "N"}},
+        {"EXECUTE BLOCK RETURNS (X INTEGER) AS DECLARE A_S INTEGER = 1; BEGIN X = :A_S; END",
+         "EXECUTE BLOCK RETURNS (X INTEGER) AS DECLARE A_S INTEGER = 1; BEGIN X = :A_S; END",
+         {}},
+        {"update T set CLASS = :AS where ID = :ID",
+         "update T set CLASS = ? where ID = ?",
+         {"AS", "ID"}},
     };
     for (const auto& c : cases) {
         auto p = db::toPositional(c.in);

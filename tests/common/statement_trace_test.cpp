@@ -77,6 +77,27 @@ TEST_F(StatementTraceTest, every_path_writes_its_statements_with_their_outcome) 
     EXPECT_EQ(trace.rfind(" end\n"), trace.size() - 5);
 }
 
+TEST_F(StatementTraceTest, a_block_with_parameters_is_written_in_a_form_that_replays) {
+    const std::string sql =
+        "EXECUTE BLOCK (Q VARCHAR(200) CHARACTER SET NONE = :Q, ID INTEGER = :ID) AS\nBEGIN\n  "
+        "EXECUTE STATEMENT :Q;\n  INSERT INTO T (ID) VALUES (:ID);\nEND";
+    const db::Params params{{"Q", "INSERT INTO T (ID, NOME) VALUES (1, 'a, (b)')"}, {"ID", 2}};
+    const std::string trace = traceOf([&] { tdb.connection().executeKept(sql, params); });
+    expectHas(trace,
+              "\nEXECUTE BLOCK AS\nDECLARE Q VARCHAR(200) CHARACTER SET NONE = 'INSERT INTO T (ID, "
+              "NOME) VALUES (1, ''a, (b)'')';\nDECLARE ID INTEGER = '2';\n\nBEGIN\n  EXECUTE "
+              "STATEMENT :Q;\n  INSERT INTO T (ID) VALUES (:ID);\nEND\n^^\nCOMMIT^^\n");
+    // The same rows again from the trace, on an empty table.
+    auto& c = tdb.connection();
+    c.execute("DELETE FROM T");
+    const size_t from = trace.find("EXECUTE BLOCK AS"), to = trace.find("\n^^", from);
+    c.execute(trace.substr(from, to - from));
+    EXPECT_EQ(c.scalar("SELECT LIST(R, ' ') FROM (SELECT ID || ':' || COALESCE(NOME, '-') AS R "
+                       "FROM T ORDER BY ID)")
+                  ->asString(),
+              "1:a, (b) 2:-");
+}
+
 TEST_F(StatementTraceTest, a_statement_holding_the_password_is_withheld) {
     const std::string password = tdb.params().password;
     ASSERT_FALSE(password.empty());

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <regex>
 
 #include "../installation/own_children.h"
 #include "../update_run/update_run_fixture.h"
@@ -219,6 +220,24 @@ TEST(Headless, a_run_killed_halfway_is_finished_by_the_next_run) {
     EXPECT_NE(second.out.find("Release 9114 0 CREATE TABLE BANCO_CONTA_BANCARIA ..."),
               std::string::npos);
     EXPECT_EQ(killed.connect()->scalar("SELECT COUNT(*) FROM RELEASE_ATUALIZACAO")->asInt(), 0);
+    // The history, newest first: this run finished its last gate; the killed one stands where
+    // its record ended, inside gate 16 (< 9117).
+    const Captured history =
+        runRelease({"--no-gui", "--install-dir", killed.installDir(), "--history"});
+    std::vector<std::string> rows;
+    for (const auto& line : history.outLines())
+        if (line.find("  release ") != std::string::npos) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 2u) << history.out;
+    // Each begins with its start, to the second.
+    EXPECT_TRUE(
+        std::regex_search(rows[1], std::regex("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}  ")))
+        << rows[1];
+    EXPECT_NE(rows[0].find("  release 9175  build lida 9100  gate 76  CONCLUIDA  "),
+              std::string::npos)
+        << rows[0];
+    EXPECT_NE(rows[1].find("  release 9175  build lida 9100  gate 16  INTERROMPIDA  "),
+              std::string::npos)
+        << rows[1];
     // Finished: a third run finds nothing to resume.
     EXPECT_EQ(update(killed, {"--no-backup"}).out.find("Retomando"), std::string::npos);
 }

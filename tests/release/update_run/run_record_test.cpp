@@ -2,6 +2,8 @@
 // loading units recorded, and a resumed run replaying what the record holds.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "plumbing/statement_runner.h"
 #include "update_run/registro_atualizacao.h"
 #include "update_run_fixture.h"
@@ -156,6 +158,78 @@ TEST(RunRecord, a_failure_to_record_stops_the_run_and_undoes_its_statement) {
     EXPECT_THROW(run.guarded("CREATE TABLE NAO_EXISTE_NADA (ID INTEGER"), RunRecordError);
     EXPECT_THROW(run.readRows("SELECT 1 FROM RDB$DATABASE"), RunRecordError);
     EXPECT_TRUE(r.op->lines.empty());
+}
+
+TEST(RunRecord, a_statement_sent_with_its_entry_is_refused_as_it_is_when_sent_alone) {
+    Recorded r;
+    auto& c = r.db.connection();
+    c.execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(5))");
+    c.execute("INSERT INTO T VALUES (1, 'a')");
+    c.execute("CREATE EXCEPTION RECUSA 'recusado pelo gatilho'");
+    c.execute(
+        "CREATE TRIGGER RECUSA_ZERO FOR T ACTIVE BEFORE UPDATE AS BEGIN\n  IF (NEW.ID = 0) "
+        "THEN\n    EXCEPTION RECUSA;\nEND");
+    const char* const refused[] = {
+        "CREATE TABLE T (X INTEGER)",                    // exists
+        "INSERT INTO T VALUES (1, 'b')",                 // duplicate key
+        "INSERT INTO T VALUES (2, 'longer than five')",  // truncation
+        "UPDATE T SET ID = 0",                           // the trigger's exception and position
+        "ALTER TABLE NAO_EXISTE\n  ADD X INTEGER",       // over two lines
+        "DROP PROCEDURE NAO_EXISTE",
+    };
+    StatementRunner& run = r.start();
+    for (const std::string sql : refused) {
+        SCOPED_TRACE(sql);
+        std::optional<db::DbError> alone, recorded;
+        try {
+            c.execute(sql);
+        } catch (const db::DbError& e) {
+            alone = e;
+        }
+        try {
+            run.execute(sql);
+        } catch (const db::DbError& e) {
+            recorded = e;
+        }
+        ASSERT_TRUE(alone && recorded);
+        EXPECT_FALSE(dynamic_cast<const RunRecordError*>(&*recorded));
+        EXPECT_EQ(recorded->message(), alone->message());
+        EXPECT_EQ(recorded->codes(), alone->codes());
+        EXPECT_EQ(recorded->statement(), sql);
+    }
+    EXPECT_EQ(run.count().refused, std::ssize(refused));
+    // Each refusal is recorded (after its rollback), with the message replayed on resume.
+    EXPECT_EQ(count(c, "RELEASE_REGISTRO"), std::ssize(refused));
+}
+
+TEST(RunRecord, statements_of_every_length_and_form_are_recorded_once) {
+    Recorded r;
+    auto& c = r.db.connection();
+    // Past what one round trip takes, a statement goes apart from its entry.
+    const std::string longComment(40000, 'x');
+    const std::vector<std::string> accepted = {
+        "CREATE TABLE T (ID INTEGER, S VARCHAR(20))",
+        "INSERT INTO T VALUES (1, 'it''s; ok')",
+        "CREATE PROCEDURE P RETURNS (N INTEGER) AS\nBEGIN\n  /* " + longComment +
+            " */\n  SELECT COUNT(*) FROM T INTO :N;\n  SUSPEND;\nEND",
+        "INSERT INTO T VALUES (2, 'b') RETURNING ID",
+        "UPDATE T SET S = 'c' WHERE ID = :ID",
+    };
+    StatementRunner& run = r.start();
+    for (std::size_t i = 0; i < accepted.size(); ++i)
+        run.execute(accepted[i], i + 1 == accepted.size() ? db::Params{{"ID", 2}} : db::Params{});
+    EXPECT_EQ(run.count().accepted, std::ssize(accepted));
+    EXPECT_EQ(count(c, "RELEASE_REGISTRO"), std::ssize(accepted));
+    EXPECT_EQ(c.scalar("SELECT N FROM P")->asInt(), 2);
+    EXPECT_EQ(c.scalar("SELECT S FROM T WHERE ID = 1")->asString(), "it's; ok");
+    EXPECT_EQ(c.scalar("SELECT S FROM T WHERE ID = 2")->asString(), "c");
+    // A resumed run replays all of them without sending any.
+    c.execute("DELETE FROM T");
+    StatementRunner& again = r.start();
+    for (std::size_t i = 0; i < accepted.size(); ++i)
+        again.execute(accepted[i], i + 1 == accepted.size() ? db::Params{{"ID", 2}} : db::Params{});
+    EXPECT_EQ(again.count().accepted, 0);
+    EXPECT_EQ(count(c, "T"), 0);
 }
 
 }  // namespace
