@@ -5,7 +5,8 @@
 // inside the block alone (no entry: what sending it through the block costs by itself). Each way
 // on a fresh database, the ways taking turns over the rounds; medians per statement.
 //
-//   release_run_record_bench [--rounds N] [--statements N]
+//   release_run_record_bench [--rounds N] [--statements N] [--rows-only]
+//     --rows-only  every statement an INSERT (the cheapest kind, where the block's share shows)
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -63,7 +64,7 @@ const std::map<Way, const char*> kNames = {
 };
 
 // Seconds per statement of `statements` statements sent one way on a fresh database.
-double perStatement(Way way, int statements) {
+double perStatement(Way way, int statements, bool rowsOnly) {
     test::TestDatabase tdb;
     auto& c = tdb.connection();
     c.execute("CREATE TABLE LINHAS (ID INTEGER NOT NULL PRIMARY KEY)");
@@ -79,8 +80,9 @@ double perStatement(Way way, int statements) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < statements; ++i) {
         // Half definitions, half rows.
-        run.execute(i % 2 ? fmt::format("INSERT INTO LINHAS (ID) VALUES ({})", i)
-                          : fmt::format("CREATE TABLE T{} (ID INTEGER, NOME VARCHAR(40))", i));
+        run.execute(rowsOnly || i % 2
+                        ? fmt::format("INSERT INTO LINHAS (ID) VALUES ({})", i)
+                        : fmt::format("CREATE TABLE T{} (ID INTEGER, NOME VARCHAR(40))", i));
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -96,20 +98,22 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     int rounds = 3, statements = 400;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool rowsOnly = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
-        if (arg == "--statements") statements = std::max(2, std::atoi(argv[i + 1]));
+        if (arg == "--rows-only") rowsOnly = true;
+        if (arg == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+        if (arg == "--statements" && i + 1 < argc) statements = std::max(2, std::atoi(argv[++i]));
     }
     std::map<Way, std::vector<double>> times;
     std::vector<Way> order = {Way::Unrecorded, Way::Recorded, Way::EntriesApart, Way::BlockAlone};
     for (int r = 0; r < rounds; ++r) {
-        for (Way way : order) times[way].push_back(perStatement(way, statements));
+        for (Way way : order) times[way].push_back(perStatement(way, statements, rowsOnly));
         std::rotate(order.begin(), order.begin() + 1, order.end());
     }
     const double base = median(times[Way::Unrecorded]);
-    fmt::print("{} statements a way (half CREATE TABLE, half INSERT), medians of {} rounds\n",
-               statements, rounds);
+    fmt::print("{} statements a way ({}), medians of {} rounds\n", statements,
+               rowsOnly ? "INSERT" : "half CREATE TABLE, half INSERT", rounds);
     for (const auto& [way, name] : kNames) {
         const double t = median(times[way]);
         fmt::print("{:<50} {:7.3f} ms a statement, {:+6.1f} % on no record\n", name, 1000 * t,

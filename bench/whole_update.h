@@ -83,8 +83,11 @@ inline double alignmentSeconds(const bench::TraceSummary& trace);
 
 // Makes the sample installation under root / "sample" (options.host etc. filled in here);
 // `fill` adds data to it before its database is kept as the rounds' pristine copy.
+// `forcedWrites`: the pristine copy writes every page through to the disk at once, as a shop's
+// database does (the sample's is made without, as scratch databases are).
 inline Bench prepare(const fs::path& root, int build = 9100,
-                     const std::function<void(const sample::SampleInstallation&)>& fill = {}) {
+                     const std::function<void(const sample::SampleInstallation&)>& fill = {},
+                     bool forcedWrites = false) {
     Bench b;
     b.root = root;
     b.password = test::testDbPassword();
@@ -100,6 +103,15 @@ inline Bench prepare(const fs::path& root, int build = 9100,
     fs::permissions(copies, fs::perms::all, fs::perm_options::replace);
     b.pristine = copies / "pristine.fdb";
     fs::copy_file(b.inst.database, b.pristine);
+    if (forcedWrites) {
+        const auto gfix = bench::runMeasured({"gfix", "-write", "sync",
+                                              db::ConnectionParams::composeDatabase(
+                                                  options.host, options.port, b.pristine.string())},
+                                             root / "gfix.out", root / "gfix.err",
+                                             {"ISC_USER=SYSDBA", "ISC_PASSWORD=" + b.password});
+        if (gfix.exitCode != 0)
+            throw std::runtime_error("gfix -write sync failed: " + slurp(root / "gfix.err"));
+    }
     b.replay = b.inst.connection;
     b.replay.database = db::ConnectionParams::composeDatabase(options.host, options.port,
                                                               (copies / "replay.fdb").string());

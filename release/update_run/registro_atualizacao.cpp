@@ -19,9 +19,11 @@ const Tabela kTabelas[] = {
     {"RELEASE_ATUALIZACAO",
      "CREATE TABLE RELEASE_ATUALIZACAO (ID INTEGER NOT NULL PRIMARY KEY, BUILD_LIDA INTEGER, "
      "RELEASE_BUILD INTEGER, GATE_CONCLUIDO INTEGER, INICIO TIMESTAMP)"},
-    // Its run record: VALOR holds hex digits (read rows, a refusal, a unit's lines).
+    // Its run record: VALOR holds hex digits (read rows, a refusal, a unit's lines). No key:
+    // entries are read in SEQ order and must follow one another, which replay checks, and a key's
+    // index would cost every statement of an update one more page written at its commit.
     {"RELEASE_REGISTRO",
-     "CREATE TABLE RELEASE_REGISTRO (SEQ INTEGER NOT NULL PRIMARY KEY, GATE INTEGER, TIPO "
+     "CREATE TABLE RELEASE_REGISTRO (SEQ INTEGER NOT NULL, GATE INTEGER, TIPO "
      "CHAR(1), IDENTIDADE CHAR(16), ACEITA CHAR(1), VALOR BLOB SUB_TYPE 1)"},
     {"RELEASE_EXECUCAO",
      "CREATE TABLE RELEASE_EXECUCAO (ID INTEGER NOT NULL PRIMARY KEY, INICIO TIMESTAMP, FIM "
@@ -132,7 +134,8 @@ std::vector<JournalEntry> RegistroAtualizacao::entradas() {
     connection_.forEachRow(
         "SELECT SEQ, TIPO, IDENTIDADE, ACEITA, VALOR FROM RELEASE_REGISTRO ORDER BY SEQ", {},
         [&](const db::Row& r) {
-            // Entries follow one another; a gap (none is ever made) ends what can be replayed.
+            // Entries follow one another; a gap or a repeat (none is ever made) ends what can be
+            // replayed.
             if (r[0].asInt() != esperado++) return false;
             JournalEntry e;
             e.kind = static_cast<JournalEntry::Kind>(r[1].asString().at(0));
