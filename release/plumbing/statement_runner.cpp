@@ -269,7 +269,8 @@ bool StatementRunner::sendRecorded(db::Connection& conn, const std::string& sql,
         }
         write(conn, {JournalEntry::Kind::Statement, id, false, refusal(e)});
         platform::killPointReached(sql);
-        throw;
+        // A refusal at commit names the statement, as one raised while it ran does.
+        throw db::DbError(e.message(), e.codes(), e.sqlState(), sql);
     }
     ++count_.accepted;
     platform::killPointReached(sql);

@@ -165,6 +165,7 @@ TEST(RunRecord, a_statement_sent_with_its_entry_is_refused_as_it_is_when_sent_al
     auto& c = r.db.connection();
     c.execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(5))");
     c.execute("INSERT INTO T VALUES (1, 'a')");
+    c.execute("INSERT INTO T VALUES (3, 'a')");
     c.execute("CREATE EXCEPTION RECUSA 'recusado pelo gatilho'");
     c.execute(
         "CREATE TRIGGER RECUSA_ZERO FOR T ACTIVE BEFORE UPDATE AS BEGIN\n  IF (NEW.ID = 0) "
@@ -176,6 +177,7 @@ TEST(RunRecord, a_statement_sent_with_its_entry_is_refused_as_it_is_when_sent_al
         "UPDATE T SET ID = 0",                           // the trigger's exception and position
         "ALTER TABLE NAO_EXISTE\n  ADD X INTEGER",       // over two lines
         "DROP PROCEDURE NAO_EXISTE",
+        "CREATE UNIQUE INDEX UX_T_S ON T (S)",  // refused only at commit
     };
     StatementRunner& run = r.start();
     for (const std::string sql : refused) {
@@ -198,8 +200,12 @@ TEST(RunRecord, a_statement_sent_with_its_entry_is_refused_as_it_is_when_sent_al
         EXPECT_EQ(recorded->statement(), sql);
     }
     EXPECT_EQ(run.count().refused, std::ssize(refused));
-    // Each refusal is recorded (after its rollback), with the message replayed on resume.
+    // Each refusal is recorded once, as refused.
     EXPECT_EQ(count(c, "RELEASE_REGISTRO"), std::ssize(refused));
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM RELEASE_REGISTRO WHERE ACEITA = 'N'")->asInt(),
+              std::ssize(refused));
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UX_T_S'")->asInt(),
+              0);
 }
 
 TEST(RunRecord, statements_of_every_length_and_form_are_recorded_once) {
