@@ -304,7 +304,7 @@ inline bool report(const std::vector<Round>& done, const std::string& title, dou
         // round's difference is the record's cost, free of the machine's drift between rounds.
         std::vector<double> unrecorded, cost, share;
         for (const auto& r : done) {
-            const double with = span(r, "", first, end).ours;
+            const double with = alignmentSeconds(r.trace);
             unrecorded.push_back(*r.unrecordedAlignment);
             cost.push_back(with - *r.unrecordedAlignment);
             share.push_back(cost.back() / with);

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "text/encoding.h"
+
 namespace quor::db {
 
 namespace {
@@ -10,16 +12,10 @@ bool isNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
 }
 
-bool sameWord(std::string_view text, std::string_view upperWord) {
-    if (text.size() != upperWord.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != upperWord[i]) return false;
-    return true;
-}
-
 }  // namespace
 
-size_t executeBlockBody(std::string_view s) {
+ExecuteBlockParts executeBlockParts(std::string_view s) {
+    ExecuteBlockParts parts;
     size_t i = s.find_first_not_of(" \t\r\n");
     int depth = 0;
     int word = 0;  // the words read so far, where they count
@@ -27,7 +23,7 @@ size_t executeBlockBody(std::string_view s) {
         const char c = s[i];
         if (c == '\'' || c == '"') {
             const size_t close = s.find(c, i + 1);
-            if (close == std::string_view::npos) return std::string_view::npos;
+            if (close == std::string_view::npos) return {};
             i = close + 1;  // a doubled quote is two literals in a row: the same span
         } else if (s.substr(i, 2) == "--") {
             i = s.find('\n', i);
@@ -35,22 +31,29 @@ size_t executeBlockBody(std::string_view s) {
             const size_t close = s.find("*/", i + 2);
             i = close == std::string_view::npos ? close : close + 2;
         } else if (c == '(' || c == ')') {
+            if (c == '(' && depth == 0 && word == 2 && parts.parametersOpen == s.npos)
+                parts.parametersOpen = i;
             depth += c == '(' ? 1 : -1;
+            if (c == ')' && depth == 0 && parts.parametersOpen != s.npos &&
+                parts.parametersClose == s.npos)
+                parts.parametersClose = i;
             ++i;
         } else if (isNameChar(c)) {
             size_t j = i;
             while (j < s.size() && isNameChar(s[j])) ++j;
-            const std::string_view w = s.substr(i, j - i);
-            if (word == 0 && !sameWord(w, "EXECUTE")) return std::string_view::npos;
-            if (word == 1 && !sameWord(w, "BLOCK")) return std::string_view::npos;
-            if (word >= 2 && depth == 0 && sameWord(w, "AS")) return i;
+            const std::string w = text::toUpperAscii(s.substr(i, j - i));
+            if ((word == 0 && w != "EXECUTE") || (word == 1 && w != "BLOCK")) return {};
+            if (word >= 2 && depth == 0 && w == "AS") {
+                parts.body = i;
+                return parts;
+            }
             ++word;
             i = j;
         } else {
             ++i;
         }
     }
-    return std::string_view::npos;
+    return {};
 }
 
 std::string replacePlaceholders(std::string_view s,
@@ -58,7 +61,7 @@ std::string replacePlaceholders(std::string_view s,
     std::string out;
     out.reserve(s.size());
     // In an EXECUTE BLOCK, past the header, :NAME is one of the block's variables.
-    const size_t body = executeBlockBody(s);
+    const size_t body = executeBlockParts(s).body;
     for (size_t i = 0; i < s.size();) {
         char c = s[i];
         if (i == body) {

@@ -14,8 +14,14 @@ struct PositionalSql {
     std::vector<std::string> names;  // upper-cased, one per "?", in order
 };
 
-// Where the body of an EXECUTE BLOCK begins (its AS); npos when the statement is no block.
-size_t executeBlockBody(std::string_view sql);
+// The parts of an EXECUTE BLOCK: its parameter list in parentheses (npos: none) and where its
+// body begins (its AS; npos when the statement is no block).
+struct ExecuteBlockParts {
+    size_t parametersOpen = std::string_view::npos;
+    size_t parametersClose = std::string_view::npos;
+    size_t body = std::string_view::npos;
+};
+ExecuteBlockParts executeBlockParts(std::string_view sql);
 
 // Rewrites ":NAME" placeholders to "?" and lists the names in order.
 PositionalSql toPositional(std::string_view sql);

@@ -66,48 +66,28 @@ std::string literal(const Param& p) {
     return out + '\'';
 }
 
-// Where the parenthesis opened at `open` closes (quotes skipped); npos when it does not.
-size_t closing(const std::string& sql, size_t open) {
-    int depth = 0;
-    for (size_t i = open; i < sql.size(); ++i) {
-        const char c = sql[i];
-        if (c == '\'' || c == '"') {
-            i = sql.find(c, i + 1);
-            if (i == std::string::npos) return i;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')' && --depth == 0) {
-            return i;
-        }
-    }
-    return std::string::npos;
-}
-
 // A block cannot take values in its header: its parameters, with their values, become variables
 // declared first in its body. Anything else is returned as it is.
 std::string blockWithValues(const std::string& sql) {
-    const size_t body = executeBlockBody(sql);
-    if (body == std::string::npos) return sql;
-    const size_t open = sql.find('(');
-    const size_t close = open < body ? closing(sql, open) : std::string::npos;
-    if (close == std::string::npos || close > body) return sql;
-    std::string out = sql.substr(0, open) + "AS\n";
-    size_t start = open + 1;
-    for (size_t i = start; i <= close; ++i) {
+    const ExecuteBlockParts block = executeBlockParts(sql);
+    if (block.body == std::string::npos || block.parametersClose == std::string::npos) return sql;
+    std::string out = sql.substr(0, block.parametersOpen) + "AS\n";
+    size_t start = block.parametersOpen + 1;
+    int depth = 0;  // inside a type's parentheses: VARCHAR(30)
+    for (size_t i = start; i <= block.parametersClose; ++i) {
         const char c = sql[i];
         if (c == '\'' || c == '"') {
-            i = sql.find(c, i + 1);
-        } else if (c == '(') {
-            i = closing(sql, i);
-        } else if (c == ',' || i == close) {
+            i = sql.find(c, i + 1);  // within the header: the scan above found it closed
+        } else if (c == '(' || (c == ')' && i != block.parametersClose)) {
+            depth += c == '(' ? 1 : -1;
+        } else if ((c == ',' && depth == 0) || i == block.parametersClose) {
             const std::string declaration = sql.substr(start, i - start);
             const size_t first = declaration.find_first_not_of(" \t\r\n");
             if (first != std::string::npos) out += "DECLARE " + declaration.substr(first) + ";\n";
             start = i + 1;
         }
-        if (i == std::string::npos) return sql;
     }
-    return out + sql.substr(body + 2);
+    return out + sql.substr(block.body + 2);
 }
 
 // The statement with its parameters as literals (each value as text, as the program sends it,

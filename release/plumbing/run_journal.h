@@ -39,9 +39,8 @@ public:
     // transaction. A refusal raises the db::DbError sending the statement alone would raise; a
     // failure to write raises RunRecordError. False, with nothing sent, when the statement
     // cannot travel that way (the caller sends it and writes its entry apart).
-    virtual bool sendWithEntry(db::Connection& connection, long seq, const JournalEntry& entry,
-                               const std::string& sql) {
-        (void)connection, (void)seq, (void)entry, (void)sql;
+    virtual bool sendWithEntry(db::Connection&, long /*seq*/, const JournalEntry&,
+                               const std::string& /*sql*/) {
         return false;
     }
     // Forgets the entries from `seq` on: the resumed run went another way. Throws

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "platform/test_kill.h"
+#include "text/encoding.h"
 
 namespace quor::release {
 
@@ -147,16 +148,11 @@ bool StatementRunner::send(const std::string& sql, const db::Params& params) {
 
 namespace {
 
-std::string upper(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::string firstWord(const std::string& sql) {
     const auto start = sql.find_first_not_of(" \t\r\n");
     if (start == std::string::npos) return {};
     const auto end = sql.find_first_of(" \t\r\n(", start);
-    return upper(sql.substr(start, end == std::string::npos ? end : end - start));
+    return text::toUpperAscii(sql.substr(start, end == std::string::npos ? end : end - start));
 }
 
 bool oneOf(const std::string& word, std::initializer_list<const char*> words) {
@@ -178,7 +174,7 @@ bool sendableInBlock(const std::string& sql) {
     const std::string word = firstWord(sql);
     if (oneOf(word, {"ALTER", "CREATE", "RECREATE", "DROP", "COMMENT"})) return true;
     return oneOf(word, {"INSERT", "UPDATE", "DELETE"}) &&
-           upper(sql).find("RETURNING") == std::string::npos;
+           text::toUpperAscii(sql).find("RETURNING") == std::string::npos;
 }
 
 // A refused statement's entry: its message, then its codes.

@@ -259,8 +259,9 @@ constexpr std::size_t kTextoNoBloco = 30000;
 // insert on line 4. The block position an error names tells a refused statement from a record
 // that could not be written.
 const std::string kComandoComEntrada =
-    "EXECUTE BLOCK (Q VARCHAR(30000) CHARACTER SET NONE = :Q, SEQ INTEGER = :SEQ, GATE INTEGER = "
-    ":GATE, TIPO CHAR(1) = :TIPO, IDENTIDADE CHAR(16) = :IDENTIDADE) AS\nBEGIN\n"
+    "EXECUTE BLOCK (Q VARCHAR(" + std::to_string(kTextoNoBloco) +
+    ") CHARACTER SET NONE = :Q, SEQ INTEGER = :SEQ, GATE INTEGER = :GATE, TIPO CHAR(1) = :TIPO, "
+    "IDENTIDADE CHAR(16) = :IDENTIDADE) AS\nBEGIN\n"
     "EXECUTE STATEMENT :Q;\n"
     "INSERT INTO RELEASE_REGISTRO (SEQ, GATE, TIPO, IDENTIDADE, ACEITA) VALUES (:SEQ, :GATE, "
     ":TIPO, :IDENTIDADE, 'S');\nEND";
