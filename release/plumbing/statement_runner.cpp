@@ -273,6 +273,12 @@ bool StatementRunner::sendRecorded(db::Connection& conn, const std::string& sql,
     return true;
 }
 
+void StatementRunner::recordNotWritten(const db::DbError& e) {
+    // A server gone away interrupts the run as it does anywhere else; the record is not at fault.
+    if (e.connectionLost()) throw db::ConnectionLostError(e);
+    throw RunRecordError(e);
+}
+
 bool StatementRunner::recordRefusal(db::Connection& conn, db::Transaction& transaction,
                                     const std::string& identity, const db::DbError& refused) {
     const long at = seq_;
@@ -294,8 +300,7 @@ void StatementRunner::commitRecord(db::Transaction& transaction, long at) {
         transaction.commit();
     } catch (const db::DbError& e) {
         seq_ = at;  // the entries went with the transaction
-        if (e.connectionLost()) throw;
-        throw RunRecordError(e);
+        recordNotWritten(e);
     }
 }
 
@@ -340,7 +345,7 @@ const JournalEntry* StatementRunner::replayed(JournalEntry::Kind kind,
     } catch (const RunRecordError&) {
         throw;
     } catch (const db::DbError& e) {
-        throw RunRecordError(e);
+        recordNotWritten(e);
     }
     log("Retomada: daqui em diante a atualização difere do que a execução interrompida "
         "registrou; segue sem o registro.");
@@ -360,7 +365,7 @@ void StatementRunner::write(db::Connection& conn, const JournalEntry& entry) {
     } catch (const RunRecordError&) {
         throw;
     } catch (const db::DbError& e) {
-        throw RunRecordError(e);
+        recordNotWritten(e);
     }
     ++seq_;
 }

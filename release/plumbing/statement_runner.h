@@ -148,6 +148,9 @@ private:
     // (the transaction rolled back, nothing recorded) when that transaction cannot take it.
     bool recordRefusal(db::Connection& connection, db::Transaction& transaction,
                        const std::string& identity, const db::DbError& refused);
+    // Raises the failure to write the record: RunRecordError, or ConnectionLostError when the
+    // connection went.
+    [[noreturn]] static void recordNotWritten(const db::DbError& e);
     // Commits the transaction holding the entries written since number `at`: a failure is the
     // record's (RunRecordError), or the lost connection's.
     void commitRecord(db::Transaction& transaction, long at);
